@@ -8,6 +8,11 @@ import QtQuick 2.15
 // channel (Channel::giveName, which refuses it while the mixer is down, and
 // the field shows the mixer's name again); Escape takes back the typing
 // alone, back to the mixer's name as it is now.
+//
+// A link or unlink of the channel's stereo pair (by another controller, say)
+// hands the field its channel again, or the partner that names the pair now:
+// the typing and the cursor stay as they are. The link's copy between the two
+// channels gives the pair one name, so what was typed then goes to both.
 MouseAwareTextField {
     id: field
 
@@ -19,28 +24,52 @@ MouseAwareTextField {
     // The user's keystrokes changed the text since it last showed the
     // mixer's name.
     property bool typed: false
+    // The channel whose name the field last showed, and whether its pair was
+    // linked or unlinked since the typing began.
+    property var shownChannel: null
+    property bool pairChangedWhileTyped: false
 
     function currentMixerName() {
         return channel ? String(channel.explicitUserName) : ""
     }
     function showMixerName() {
         typed = false
+        pairChangedWhileTyped = false
+        shownChannel = channel
         text = currentMixerName()
     }
-    // Gives what was typed to the channel; without typing, sends nothing.
+    // Gives what was typed to the channel (and, after a link change, to its
+    // partner); without typing, sends nothing.
     function giveTyped() {
         if (!typed) {
             showMixerName()
             return
         }
         var name = text
+        var partner = pairChangedWhileTyped && channel ? channel.linkChannel() : null
         typed = false
-        if (!channel || name === currentMixerName())
+        pairChangedWhileTyped = false
+        if (!channel)
             return
-        if (channel.giveName(name))
+        var given = false
+        for (var target of [channel, partner]) {
+            if (!target || String(target.explicitUserName) === name)
+                continue
+            // Refused (the mixer down): said once, by the first.
+            if (!target.giveName(name)) {
+                showMixerName()
+                return
+            }
+            given = true
+        }
+        if (given)
             nameGiven(name)
-        else
-            showMixerName()
+    }
+    // The same channel handed again, or its pair partner, while typed: a
+    // link change of the pair, which leaves the typing as it is.
+    function keepsTypingFor(newChannel) {
+        return typed && shownChannel && newChannel
+            && (newChannel === shownChannel || newChannel === shownChannel.linkChannel())
     }
 
     // 63 characters, and no more than the mixer's 63 bytes of UTF-8, so the
@@ -61,7 +90,22 @@ MouseAwareTextField {
         if (selected)
             selectAll()
     }
-    onChannelChanged: showMixerName()
+    onChannelChanged: {
+        if (!keepsTypingFor(channel)) {
+            showMixerName()
+            return
+        }
+        if (channel !== shownChannel)
+            pairChangedWhileTyped = true
+        shownChannel = channel
+    }
+    Connections {
+        target: field.channel
+        function onIsLinkedChanged() {
+            if (field.typed)
+                field.pairChangedWhileTyped = true
+        }
+    }
     onTextEdited: typed = true
     onTextChanged: {
         var kept = _tolvanUtils.labelText(text)

@@ -447,14 +447,26 @@ Rectangle {
             readonly property var pictureChannel: strip.channel ? (strip.channel.isLinked ? strip.channel.leftChannel() : strip.channel) : null
             readonly property var imageIndex: pictureChannel ? pictureChannel.imageIndexParameter() : null
             readonly property int imageValue: imageIndex ? imageIndex.value : 0
+            // The show's pictures change with the show and with its list of
+            // pictures (a slot given its file, or another file).
+            function showImages() {
+                var show = strip.device ? strip.device.currentShow : null
+                return show ? show.userImages : null
+            }
             readonly property string imagePath: {
                 if (!pictureChannel || imageValue === 0)
                     return ""
-                // The show's pictures change with the show.
-                strip.device && strip.device.currentShow
+                showImages()
                 return pictureChannel.getImagePath()
             }
             readonly property bool isIcon: imageValue >= _icons.firstIconIndex()
+            // A slot given another picture keeps its file's name: its
+            // checksum tells the picture apart from the one read before.
+            readonly property string pictureVersion: {
+                var images = showImages()
+                var image = images && imagePath !== "" && !isIcon ? images.userImageAtIndex(imageValue - 1) : null
+                return image ? "?" + image.getCrc() : ""
+            }
             readonly property bool showsPicture: imagePath !== ""
 
             Text {
@@ -478,7 +490,7 @@ Rectangle {
                         : nameBox.isIcon ? Theme.tinted(nameBox.imagePath, strip.isMaster ? Theme.iconOnMaster : Theme.iconOnInput)
                         : nameBox.imagePath.indexOf(":/") === 0 || nameBox.imagePath.indexOf("qrc:") === 0
                           ? nameBox.imagePath.replace(/^:\//, "qrc:/")
-                          : "file://" + nameBox.imagePath
+                          : "file://" + nameBox.imagePath + nameBox.pictureVersion
                 sourceSize: Qt.size(128, 128)
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true

@@ -11,6 +11,7 @@
 #include "Parameter.h"
 #include "ParameterOutbox.h"
 #include "RecordingEnums.h"
+#include "ReplacedChanges.h"
 #include "ShowDatabase.h"
 #include "SignalWiring.h"
 #include "TidewellMultitrackInterface.h"
@@ -90,6 +91,9 @@ void MixerWiring::wireCurrentDevice(Device* device)
     connect(device, &Device::onlineChanged, LocalDiskAudioInterface::singleton(),
             &LocalDiskAudioInterface::connectivityChanged, Qt::UniqueConnection);
     if (auto* mixer = qobject_cast<OrvDevice*>(device)) {
+        // What the user changes while its connection is down and its return
+        // replaces is said.
+        ReplacedChanges::watch(mixer);
         if (auto* recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()))
             connect(device, &Device::onlineChanged, recorder, &TidewellMultitrackInterface::connectivityChanged,
                     Qt::UniqueConnection);

@@ -1,4 +1,5 @@
 #include "RunningCopy.h"
+#include "LibraryFolder.h"
 #include "LogCategories.h"
 
 #include <QCryptographicHash>
@@ -112,7 +113,7 @@ RunningCopy::~RunningCopy()
 
 QString RunningCopy::userLibraryFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return LibraryFolder::fix();
 }
 
 QString RunningCopy::runtimeFolder()

@@ -42,8 +42,9 @@ public:
     explicit RunningCopy(const QString& libraryFolder, QObject* parent = nullptr);
     ~RunningCopy() override;
 
-    // The library of this user: the application's data folder (its name is
-    // set on the application first).
+    // The library of this user, fixed for the run: the real path of the
+    // application's data folder (its name is set on the application first),
+    // the folder the locks hold and every later read and write goes to.
     static QString userLibraryFolder();
     // The user's runtime folder: XDG_RUNTIME_DIR (made, private, when it is
     // named and missing), else a private folder of this user in the

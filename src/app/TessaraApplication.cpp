@@ -154,7 +154,8 @@ void TessaraApplication::installQuitSignals()
 
 bool TessaraApplication::start()
 {
-    // Before anything of the library (settings included) is read or written.
+    // Before anything of the library (settings included) is read or written:
+    // its folder is fixed here for the run, the one the locks hold.
     m_runningCopy.reset(new RunningCopy(RunningCopy::userLibraryFolder()));
     if (!m_runningCopy->claim() && !followRunningCopy()) {
         m_runningCopy.reset();

@@ -1,5 +1,6 @@
 #include "ArchiveService.h"
 #include "DiskRoom.h"
+#include "LibraryFolder.h"
 
 #include "LocalDiskAudioInterface.h"
 #include "LogCategories.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -101,7 +101,7 @@ int userPresetCount()
 
 QString importRecordPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/importunderway");
+    return LibraryFolder::path() + QStringLiteral("/importunderway");
 }
 
 } // namespace

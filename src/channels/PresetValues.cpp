@@ -163,21 +163,22 @@ void PresetValues::pasteNameAndPicture(Channel *channel, PresetValueMap &map, co
     // Without a folder there is no picture: an empty base would name a file
     // in the working folder.
     const bool userPicture = index.value().toDouble() < 1000.0 && !channelPictureBase.isEmpty();
-    // A preset's user picture goes into the mixer's show and the channel
-    // points at it there. The picture parameter asks the mixer's show gate
-    // itself: a refused index leaves the channel's own picture, and then
-    // nothing of the picture is taken in either.
     Parameter *picture = channel->imageIndexParameter();
     if (!picture)
         return;
     const QVariant fitted = fittedValue(index.value(), picture, QStringLiteral("channelImageIndex"));
     if (!fitted.isValid())
         return;
-    setUser(picture, fitted);
-    if (picture->getValue().toInt() != fitted.toInt())
-        return;
-    if (userPicture)
+    // A preset's user picture goes into the mixer's show, which gives the
+    // channel the slot it lands in once it holds it: the preset's own slot
+    // number names another picture of this show, or none. Refused (no room,
+    // the folder, the show gate), the channel keeps its own picture.
+    if (userPicture) {
         importChannelPicture(channel, channelPictureBase + QStringLiteral(".png"));
+        return;
+    }
+    // The picture parameter asks the mixer's show gate itself.
+    setUser(picture, fitted);
 }
 
 // The name and picture keys of a copy; shared by both whole-channel maps.

@@ -684,30 +684,5 @@ void ConnectivityManager::shutDown()
             left.append(&connection->lifecycle());
     }
     closing += left;
-    // A socket reopening for what the user changed meanwhile connects
-    // within one wait shared by all: their handshakes go on side by side.
-    const QDeadlineTimer reopenBound(ConnectionTimings::current().quitReplyWaitMs);
-    for (ConnectionLifecycle* lifecycle : qAsConst(closing))
-        lifecycle->awaitReopening(reopenBound);
-    for (ConnectionLifecycle* lifecycle : qAsConst(closing))
-        lifecycle->beginQuitClose();
-    // Every connection's last changes go out side by side, each within its
-    // own bound, so that one mixer's slow answers take no time from another:
-    // a tick for each, then what each device answered is read, in shares of
-    // the tick.
-    QList<ConnectionLifecycle*> sending = closing;
-    while (!sending.isEmpty()) {
-        for (auto it = sending.begin(); it != sending.end();) {
-            if ((*it)->quitSendingStep())
-                ++it;
-            else
-                it = sending.erase(it);
-        }
-        const QDeadlineTimer tick(commsTickMs);
-        for (int i = 0; i < sending.size(); ++i)
-            sending.at(i)->awaitAnswers(QDeadlineTimer(qMax<qint64>(1, tick.remainingTime() / (sending.size() - i))));
-    }
-    const QDeadlineTimer closeBound(quitCloseBoundMs);
-    for (ConnectionLifecycle* lifecycle : qAsConst(closing))
-        lifecycle->finishQuitClose(closeBound);
+    ConnectionLifecycle::closeAtQuit(closing, commsTickMs, quitCloseBoundMs);
 }

@@ -4,7 +4,6 @@
 #include "QuotedName.h"
 #include "LogCategories.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
@@ -14,6 +13,7 @@
 #include "FolderRemover.h"
 #include "NsKeyHolder.h"
 #include "GlobalSettings.h"
+#include "LibraryFolder.h"
 #include "PresetFormat.h"
 #include "TolvanUtils.h"
 
@@ -97,7 +97,7 @@ PresetDatabase* PresetDatabase::factoryPresetDatabase()
 QDir PresetDatabase::versionFiveDirectory()
 {
     const QString path =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).absoluteFilePath(QStringLiteral("presetsVersionFive"));
+        QDir(LibraryFolder::path()).absoluteFilePath(QStringLiteral("presetsVersionFive"));
     qCDebug(lcLibrary, "* presets v5 appGroupDir = %s", qPrintable(path));
     return QDir(path);
 }

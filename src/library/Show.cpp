@@ -3,6 +3,7 @@
 
 #include "DiskRoom.h"
 #include "FileChecksum.h"
+#include "LibraryFolder.h"
 #include "OrvDevice.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtDebug>
 
@@ -88,7 +88,7 @@ quint32 Show::now()
 
 QString Show::libraryFolderPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/showsVersionFive");
+    return LibraryFolder::path() + QStringLiteral("/showsVersionFive");
 }
 
 QString Show::defaultSnapshotPathForDeviceModel(TolvanEnums::CORVANE_model model)
@@ -453,6 +453,7 @@ void Show::loadOntoDevice(OrvDevice* device)
     // mixer knowing. Pictures nothing shows go with the user's own snapshot
     // and picture edits, and before a push.
     buildSnapshotList(device, false);
+    sayUnreadableSnapshots(device);
 
     OrvDeviceParameterModel* model = device->parameterModel();
     if (model) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <atomic>
@@ -270,12 +271,23 @@ private:
     bool freeRecordUsable(int index, OrvDevice* device) const;
     // Tells the window that a snapshot store could not be written.
     void snapshotNotStored(OrvDevice* device) const;
+    // False, said in the window naming the show and the snapshot, when the
+    // snapshot's file does not read (missing, cut short, checksum off): its
+    // recall would apply nothing, so it is not marked recalled either (nor
+    // when the mixer recalled it: the window cannot show what it holds).
+    bool snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const;
+    // Says in the window which snapshots of the list built for the device
+    // cannot be recalled, their files not read.
+    void sayUnreadableSnapshots(OrvDevice* device) const;
+    // "snapshot 2 "Verse"" as the window names a snapshot of this show.
+    QString snapshotTitle(int index) const;
     // The show picture, the notes and the user images as the folder holds
     // them, after "Show.dat" has been read.
     void takeStoredFiles();
 
     QList<Parameter*> m_pictureParameters;
     int m_newUserImageIndex = -1;
+    QPointer<Parameter> m_newUserImageParameter;  // the channel's, given the picture once listed
     bool m_cleanAfterLoad = false;
     bool m_cleanAfterStore = false;
     bool m_cleanAfterDelete = false;

@@ -8,6 +8,7 @@
 #include "DiskRoom.h"
 #include "FolderRemover.h"
 #include "GlobalSettings.h"
+#include "LibraryFolder.h"
 #include "LibraryTimings.h"
 #include "MixerModelTable.h"
 #include "NsKeyHolder.h"
@@ -31,7 +32,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtDebug>
@@ -52,7 +52,7 @@ const QString trashPrefix = QStringLiteral(".trash-");
 
 QString appDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return LibraryFolder::path();
 }
 
 // Copies a folder's plain files and sub-folders; no links are followed.

@@ -13,6 +13,7 @@
 #include "OrvDeviceIcons.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
+#include "QuotedName.h"
 #include "ShowDeviceLocator.h"
 #include "ShowMetaInfo.h"
 #include "Snapshot.h"
@@ -76,6 +77,17 @@ bool savePng(const QImage& image, const QString& path)
     if (!image.save(&file, "PNG"))
         return false;
     return DiskRoom::commit(file);
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return bytes;
 }
 
 QString notesText(const QByteArray& bytes)
@@ -279,8 +291,11 @@ void Show::loadSnapshotAtIndex(int index)
     std::optional<ShowRequestPass> pass;
     if (index < 0 || index >= snapshotCount() || refusedByMixer(QStringLiteral("loadSnapshotAtIndex"), &pass))
         return;
-    m_cleanAfterLoad = true;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
+    // Not asked of the mixer either: the window could not follow its recall.
+    if (!snapshotReadable(index, device, false))
+        return;
+    m_cleanAfterLoad = true;
     if (online(device)) {
         SnapshotRequest record;
         record.snapshot = index;
@@ -312,10 +327,63 @@ void Show::remoteLoadSnapshotAtIndex(int index)
 {
     if (index < 0 || index >= snapshotCount())
         return;
+    // Recalled on the mixer by another controller: the window cannot show
+    // what it holds, so it does not call the mix that snapshot's.
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!snapshotReadable(index, device, true)) {
+        m_cleanAfterLoad = false;
+        return;
+    }
     const QVariant last(index);
     const QVariant dirty(false);
-    setSnapshotTracking(ShowDeviceLocator::currentDevice(), &last, &dirty, false);
+    setSnapshotTracking(device, &last, &dirty, false);
     internalLoadSnapshotAtIndex(index);
+}
+
+QString Show::snapshotTitle(int index) const
+{
+    const Snapshot* snapshot = snapshotAtIndex(index);
+    const QString name = snapshot ? snapshot->getName() : QString();
+    return name.isEmpty() ? QStringLiteral("snapshot %1").arg(index)
+                          : QStringLiteral("snapshot %1 %2").arg(index).arg(quotedName(name));
+}
+
+bool Show::snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const
+{
+    const Snapshot* snapshot = snapshotAtIndex(index);
+    if (!snapshot || !device || Snapshot::readFromFile(snapshot->getPath(), device, nullptr, nullptr))
+        return true;
+    const QString show = m_name.isEmpty() ? QStringLiteral("this Show") : QStringLiteral("the Show %1").arg(quotedName(m_name));
+    QString text = recalledOnMixer
+        ? QStringLiteral("The %1 recalled %2 of %3, whose file on this computer is damaged or cut short: the window "
+                         "does not show its values. The file is kept as it is.")
+              .arg(device->modelName(), snapshotTitle(index), show)
+        : QStringLiteral("%1 of %2 cannot be recalled: its file is damaged or cut short. Nothing was changed, and "
+                         "the file is kept as it is.")
+              .arg(snapshotTitle(index), show);
+    text[0] = text.at(0).toUpper();
+    emit device->requestRefused(QStringLiteral("loadSnapshotAtIndex"), text);
+    return false;
+}
+
+void Show::sayUnreadableSnapshots(OrvDevice* device) const
+{
+    QStringList titles;
+    for (int i = 0; i < m_snapshots.size(); ++i) {
+        if (!m_snapshots.at(i)->isReadable())
+            titles << snapshotTitle(i);
+    }
+    if (!device || titles.isEmpty())
+        return;
+    const QString show = m_name.isEmpty() ? QStringLiteral("The Show") : QStringLiteral("The Show %1").arg(quotedName(m_name));
+    const QString text = titles.size() == 1
+        ? QStringLiteral("%1 is loaded, but its %2 cannot be recalled: its file is damaged or cut short. The file is "
+                         "kept as it is.")
+              .arg(show, titles.first())
+        : QStringLiteral("%1 is loaded, but its %2 cannot be recalled: their files are damaged or cut short. The "
+                         "files are kept as they are.")
+              .arg(show, titles.join(QStringLiteral(", ")));
+    emit device->requestRefused(QStringLiteral("loadOntoDevice"), text);
 }
 
 // ---- Store ------------------------------------------------------------------------
@@ -694,6 +762,10 @@ void Show::finishSetImage()
     image->setState(stored ? ShowUserImage::Used : ShowUserImage::Empty);
     m_newUserImageIndex = -1;
     emit userImagesChanged();
+    // The channel's picture names the slot once the show lists it: a strip
+    // asks for the path when the index changes.
+    if (Parameter* parameter = std::exchange(m_newUserImageParameter, nullptr); parameter && stored)
+        parameter->setValue(id, userSetter);
 }
 
 void Show::cancelSetImage()
@@ -714,6 +786,7 @@ void Show::cancelSetImage()
         return;
     }
     QFile::remove(tempPathForFileName(imageName(id)));
+    m_newUserImageParameter = nullptr;
     image->setState(ShowUserImage::Empty);
     image->setPath(QString());
     for (Parameter* parameter : qAsConst(m_pictureParameters)) {
@@ -776,25 +849,10 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
 void Show::addUserImage(QString path, Channel* channel)
 {
     std::optional<ShowRequestPass> pass;
-    if (m_userImages->numberOfImages() >= UserImageList::slotCount || refusedByMixer(QStringLiteral("addUserImage"), &pass))
+    if (refusedByMixer(QStringLiteral("addUserImage"), &pass))
         return;
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
     Parameter* parameter = channel ? channel->imageIndexParameter() : nullptr;
-    const int value = parameter ? parameter->getValue().toInt() : 0;
-    ShowUserImage* slot = nullptr;
-    if (value >= 1 && value <= UserImageList::slotCount) {
-        ShowUserImage* own = m_userImages->userImageAtIndex(value - 1);
-        if (m_userImages->userImageIsCandidateForReplacement(own))
-            slot = own;
-    }
-    if (!slot)
-        slot = m_userImages->firstEmptyUserImage();
-    if (!slot)
-        return;
-    const int n = m_userImages->indexOfUserImage(slot) + 1;
-    m_newUserImageIndex = n;
-    slot->setState(ShowUserImage::Uploading);
-    if (parameter)
-        parameter->setValue(n, userSetter);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -803,17 +861,76 @@ void Show::addUserImage(QString path, Channel* channel)
     }
     const QByteArray bytes = file.size() <= maxShowFileSize ? file.readAll() : QByteArray();
     file.close();
+    QFile::remove(path);
+    const QByteArray png = pngBytes(QImage::fromData(bytes));
+    if (png.isEmpty()) {
+        qCWarning(lcLibrary, "addUserImage(): no picture could be read at %s", qUtf8Printable(path));
+        return;
+    }
+    const quint32 crc = fileChecksum(png);
+
+    // A picture the show holds already is given as it is: nothing is
+    // written, and no slot is taken twice.
+    for (int i = 0; i < UserImageList::slotCount; ++i) {
+        ShowUserImage* held = m_userImages->userImageAtIndex(i);
+        if (held && held->getState() == ShowUserImage::Used && held->getCrc() == crc && readBounded(held->getPath()) == png) {
+            if (parameter)
+                parameter->setValue(i + 1, userSetter);
+            return;
+        }
+    }
+
+    const int value = parameter ? parameter->getValue().toInt() : 0;
+    ShowUserImage* slot = nullptr;
+    if (m_userImages->numberOfImages() < UserImageList::slotCount) {
+        if (value >= 1 && value <= UserImageList::slotCount) {
+            ShowUserImage* own = m_userImages->userImageAtIndex(value - 1);
+            if (m_userImages->userImageIsCandidateForReplacement(own))
+                slot = own;
+        }
+        if (!slot)
+            slot = m_userImages->firstEmptyUserImage();
+    }
+    // No slot is taken from another picture: the channel keeps its own.
+    if (!slot) {
+        if (device)
+            emit device->requestRefused(QStringLiteral("addUserImage"),
+                                        QStringLiteral("Picture Not Changed: This show holds %1 pictures already.")
+                                            .arg(UserImageList::slotCount));
+        return;
+    }
+    const int n = m_userImages->indexOfUserImage(slot) + 1;
+
+    // The picture is in the folder and "Show.dat" names it before the
+    // channel (or the mixer) is given it: one the folder refuses changes
+    // nothing.
     const QString temp = tempPathForFileName(imageName(n));
     QFile::remove(temp);
-    savePng(QImage::fromData(bytes), temp);
-    const quint32 crc = fileChecksum(readBounded(temp));
+    const quint32 slotCrc = slot->getCrc();
+    const quint32 namedCrc = m_userImageCrcs[n - 1];
     slot->setCrc(crc);
     m_userImageCrcs[n - 1] = crc;
-    QFile::remove(path);
-    if (stageFile(temp, imageName(n), true))
-        stampWith(now(), { imageName(n) });
+    const bool stored = saveFileAtomically(temp, png) == SaveResult::Ok && stageFile(temp, imageName(n), true)
+                        && stampWith(now(), { imageName(n) });
+    if (!stored) {
+        qCWarning(lcLibrary, "addUserImage(): the picture could not be stored in the show; nothing changes");
+        slot->setCrc(slotCrc);
+        m_userImageCrcs[n - 1] = namedCrc;
+        QFile::remove(temp);
+        // Nothing reached the mixer, so its show is the stored one still:
+        // the refusal is said here, as for an offline mixer.
+        if (online(device) && device->getCurrentShow() == this && !m_path.isEmpty()) {
+            takeWriteRefused();
+            emit device->requestRefused(QStringLiteral("addUserImage"),
+                                        QStringLiteral("The change could not be stored. ")
+                                            + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
+        }
+        return;
+    }
+    m_newUserImageIndex = n;
+    m_newUserImageParameter = parameter;
+    slot->setState(ShowUserImage::Uploading);
 
-    OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
         if (!device->lockVolatileShowOperations()) {
             qCWarning(lcLibrary, "Cannot add user image. Volatile show operations are locked.");

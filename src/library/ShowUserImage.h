@@ -20,7 +20,7 @@ public:
     QString getPath() const { return m_path; }
     QString getUrlString() const;
     void setPath(const QString& path);
-    unsigned getCrc() const { return m_crc; }
+    Q_INVOKABLE unsigned getCrc() const { return m_crc; }
     void setCrc(unsigned crc) { m_crc = crc; }
     UserImageState getState() const { return m_state; }
     void setState(UserImageState state) { m_state = state; }

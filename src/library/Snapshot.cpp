@@ -200,7 +200,8 @@ void Snapshot::grabImageIndexes(const QString& path, OrvDevice* device)
 {
     m_imageIndexes.clear();
     QByteArray values;
-    if (!readFromFile(path, device, &values, nullptr))
+    m_readable = readFromFile(path, device, &values, nullptr);
+    if (!m_readable)
         return;
     const QList<Parameter*> parameters = device->parameterModel()->snapshotParameterList();
     for (int pid = 0; pid < parameters.size(); ++pid) {
@@ -212,17 +213,17 @@ void Snapshot::grabImageIndexes(const QString& path, OrvDevice* device)
     }
 }
 
-void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
+bool Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
 {
     QByteArray values;
     QByteArray strings;
     // A short or damaged file is not applied: half a scene, or a scene with
     // changed bytes, on a live mixer is worse than the scene it replaces.
     if (!readFromFile(path, device, &values, &strings))
-        return;
+        return false;
     OrvDeviceParameterModel* model = device->parameterModel();
     if (!model)
-        return;
+        return false;
 
     const int valueCount = int(values.size() / 4);
     const int parameterCount = model->snapshotParameterList().size();
@@ -254,6 +255,7 @@ void Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
             continue;
         label->setLocalValue(text, ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
     }
+    return true;
 }
 
 bool Snapshot::isChannelSafed(OrvDevice* device, Parameter* parameter, const QByteArray* values)

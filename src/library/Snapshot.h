@@ -41,6 +41,10 @@ public:
     void setCrc(quint32 crc) { m_crc = crc; }
     void setFileNumber(quint32 fileNumber) { m_fileNumber = fileNumber; }
     QSet<int> getImageIndexes() const { return m_imageIndexes; }
+    // False once its file did not read (missing, cut short, checksum off)
+    // when its image indexes were renewed: which pictures it names is not
+    // known then.
+    bool isReadable() const { return m_readable; }
 
     // Writes the device's current state to the path; renews the image
     // indexes and, when written, the CRC.
@@ -59,7 +63,8 @@ public:
     static bool readFromFile(const QString& path, OrvDevice* device, QByteArray* values, QByteArray* strings);
     // The CRC stored in the file's header (not computed); 0 when unreadable.
     static quint32 crcOfSnapshotAtPath(const QString& path);
-    static void recallSnapshotAtPath(const QString& path, OrvDevice* device);
+    // False when nothing was applied (the file did not read).
+    static bool recallSnapshotAtPath(const QString& path, OrvDevice* device);
     static bool isChannelSafed(OrvDevice* device, Parameter* parameter, const QByteArray* values);
     static bool isRoutingSafed(OrvDevice* device, Parameter* parameter);
     // The blocks mapped to the current version; empty when there is no
@@ -91,4 +96,5 @@ private:
     QString m_name;
     quint32 m_fileNumber = 0;
     quint32 m_crc = 0;
+    bool m_readable = true;
 };

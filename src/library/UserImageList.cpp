@@ -120,7 +120,12 @@ QList<QVariant> UserImageList::getUnReferencedUserImages(Show* show)
             referenced.insert(value - 1);
     }
     for (int i = 0; i < show->snapshotCount(); ++i) {
-        if (Snapshot* snapshot = show->snapshotAtIndex(i))
+        Snapshot* snapshot = show->snapshotAtIndex(i);
+        // A snapshot whose file did not read may name any picture: none
+        // goes while it is kept.
+        if (snapshot && !snapshot->isReadable())
+            return result;
+        if (snapshot)
             referenced.unite(snapshot->getImageIndexes());
     }
     UserImageList* list = show->getUserImages();

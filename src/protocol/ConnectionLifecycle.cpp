@@ -59,21 +59,24 @@ const Parameter* parameterOf(const OrvDevice* mixer, quint64 key)
 
 // Read from the mixer object's tables, whose addresses never change once
 // made.
-QString ConnectionLifecycle::changeName(const OrvDevice* mixer, quint64 key)
+ConnectionLifecycle::HeldName ConnectionLifecycle::heldName(const OrvDevice* mixer, quint64 key)
 {
     const Parameter* p = parameterOf(mixer, key);
     if (!p)
-        return QStringLiteral("parameter %1 of target %2").arg(ChangeStamp::pidOf(key)).arg(ChangeStamp::targetOf(key));
+        return { QStringLiteral("parameter %1 of target %2").arg(ChangeStamp::pidOf(key)).arg(ChangeStamp::targetOf(key)) };
+    HeldName named;
+    named.format = int(p->getFormat());
     const QString kind = ChangeStamp::isText(key) ? QStringLiteral("name") : enumWords<OrvEnums::OrvParameter>(p->getParameter());
-    if (p->getChannel() == 0)
-        return kind;
-    return QStringLiteral("%1 %2 %3").arg(enumWords<OrvEnums::OrvChannel>(p->getChannel())).arg(p->getChannelInstance()).arg(kind);
-}
-
-int ConnectionLifecycle::changeFormat(const OrvDevice* mixer, quint64 key)
-{
-    const Parameter* p = parameterOf(mixer, key);
-    return p ? int(p->getFormat()) : -1;
+    named.name = p->getChannel() == 0 ? kind
+                                      : QStringLiteral("%1 %2 %3")
+                                            .arg(enumWords<OrvEnums::OrvChannel>(p->getChannel()))
+                                            .arg(p->getChannelInstance())
+                                            .arg(kind);
+    // The snapshot's tracking follows the user's changes; the program sets
+    // it itself.
+    named.own = !ChangeStamp::isText(key)
+        && (p->getParameter() == OrvEnums::ORVPARAMETER_SNAPSHOT_DIRTY || p->getParameter() == OrvEnums::ORVPARAMETER_LAST_SNAPSHOT);
+    return named;
 }
 
 ConnectionLifecycle::ConnectionLifecycle(CarilloDevice& connection)
@@ -210,13 +213,16 @@ bool ConnectionLifecycle::beginSending()
     heldNames.clear();
     if (const OrvDevice* mixer = c.getDevice()) {
         for (const ParameterSendPhase::UnsentChange& held : c.sendPhase().heldChanges())
-            heldNames.insert(held.key, { changeName(mixer, held.key), changeFormat(mixer, held.key) });
+            heldNames.insert(held.key, heldName(mixer, held.key));
     }
+    leftMixer = c.getDevice();
     *Debugger::singleton() << QStringLiteral("CLOSE (A) ONCE THE LAST CHANGES ARE SENT");
     // Why the close may take up to its bound, in the Qt log at once: the
     // in-app log is appended on the GUI thread, which a quit keeps waiting.
     if (heldByLock()) {
-        const int held = c.sendPhase().changedParameterCount();
+        int held = 0;
+        for (const ParameterSendPhase::UnsentChange& change : c.sendPhase().heldChanges())
+            held += heldNames.value(change.key).own ? 0 : 1;
         qCInfo(lcProtocol, "The connection to the %s \"%s\" closes once another controller's lock ends "
                            "(at most %d ms): %d %s for it.",
                qPrintable(c.deviceModelName()), qPrintable(c.identity().userName),
@@ -234,7 +240,7 @@ bool ConnectionLifecycle::beginSending()
     return true;
 }
 
-void ConnectionLifecycle::settleHeldChanges(HeldChanges how)
+void ConnectionLifecycle::settleHeldChanges(HeldChanges how, const CarilloMessage* refused)
 {
     ParameterSendPhase& phase = c.sendPhase();
     DeviceLink& link = c.link();
@@ -254,6 +260,16 @@ void ConnectionLifecycle::settleHeldChanges(HeldChanges how)
         }
         phase.run();
         return;
+    case HeldChanges::Afresh:
+        // A leave's changes go out or are said as its sending ends, the
+        // same mixer picked again meanwhile or not.
+        if (!isSendingBeforeClose())
+            phase.clear();
+        return;
+    case HeldChanges::Refused:
+        if (refused)
+            changeRefused(*refused);
+        return;
     case HeldChanges::GiveUp:
         break;
     }
@@ -263,31 +279,6 @@ void ConnectionLifecycle::settleHeldChanges(HeldChanges how)
     const QVector<ParameterSendPhase::UnsentChange> unsent = phase.takeHeld();
     if (unsent.isEmpty())
         return;
-    const QString text = unsentText(unsent);
-    heldNames.clear();
-    qCWarning(lcProtocol, "%s", qPrintable(text));
-    if (!quitting)
-        c.alerts().alert(QStringLiteral("Changes Not Sent"),
-                         text + QStringLiteral(" The mixer keeps its own values, which the window shows once it is connected again."));
-}
-
-QString ConnectionLifecycle::unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent) const
-{
-    const OrvDevice* mixer = c.getDevice();
-    QStringList names;
-    for (const ParameterSendPhase::UnsentChange& change : unsent) {
-        HeldName named = heldNames.value(change.key);
-        if (named.name.isEmpty())
-            named = { changeName(mixer, change.key), changeFormat(mixer, change.key) };
-        const QVariant typed = Parameter::valueFromBytes(named.format, change.raw);
-        QString value = typed.isValid() ? typed.toString() : QString::number(change.raw);
-        if (ChangeStamp::isText(change.key))
-            value = QStringLiteral("\"%1\"").arg(change.text);
-        else if (named.format == TOLVAN_FORMAT_FLOAT)
-            value = QString::number(typed.toDouble(), 'g', 4);
-        const QString name = named.name;
-        names << QStringLiteral("%1 %2").arg(name, value);
-    }
     QString why;
     if (c.session().lockedByController)
         why = QStringLiteral("another controller held the mixer's changes");
@@ -295,9 +286,72 @@ QString ConnectionLifecycle::unsentText(const QVector<ParameterSendPhase::Unsent
         why = QStringLiteral("the connection was not open");
     else
         why = QStringLiteral("the mixer did not take them in time");
+    sayUnsent(unsent, why, false);
+    heldNames.clear();
+}
+
+void ConnectionLifecycle::sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why, bool shown)
+{
+    const QString text = unsentText(unsent, why);
+    if (text.isEmpty())
+        return;
+    qCWarning(lcProtocol, "%s", qPrintable(text));
+    if (!quitting)
+        c.alerts().alert(QStringLiteral("Changes Not Sent"),
+                         text + (shown ? QStringLiteral(" The mixer keeps its own values, which the window shows.")
+                                       : QStringLiteral(" The mixer keeps its own values, which the window shows once it is "
+                                                        "connected again.")));
+}
+
+void ConnectionLifecycle::changeRefused(const CarilloMessage& request)
+{
+    // The window shows what the device holds of them again: the mixer
+    // object wired, or the one a leave's sending started with.
+    ParameterBatch held = c.heldValues().heldFor(request);
+    if (!held.isEmpty()) {
+        held.changes = c.sendPhase().changesBeforeReports();
+        if (c.getDevice()) {
+            emit c.events().update_parameters(held);
+        } else if (OrvDevice* mixer = leftMixer.data()) {
+            QMetaObject::invokeMethod(
+                mixer, [mixer, held] { mixer->update_parameters(held); }, Qt::QueuedConnection);
+        }
+    }
+    // Refused at a leave's or a quit's end, nothing will send them any more:
+    // said as changes given up, naming them, with the mixer's values shown.
+    if (quitting || isSendingBeforeClose()) {
+        sayUnsent(ParameterSendPhase::changesIn(request), QStringLiteral("refused by the mixer"), true);
+        return;
+    }
+    const QString reason = QStringLiteral("The %1 did not take the change: another controller holds the show.")
+                               .arg(c.deviceModelName());
+    WIRE_LOG(QStringLiteral("updateChangedParameters refused: %1").arg(reason));
+    emit c.events().request_refused(QStringLiteral("updateChangedParameters"), reason);
+}
+
+QString ConnectionLifecycle::unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why) const
+{
+    const OrvDevice* mixer = c.getDevice();
+    QStringList names;
+    for (const ParameterSendPhase::UnsentChange& change : unsent) {
+        HeldName named = heldNames.value(change.key);
+        if (named.name.isEmpty())
+            named = heldName(mixer, change.key);
+        if (named.own)
+            continue;
+        const QVariant typed = Parameter::valueFromBytes(named.format, change.raw);
+        QString value = typed.isValid() ? typed.toString() : QString::number(change.raw);
+        if (ChangeStamp::isText(change.key))
+            value = QStringLiteral("\"%1\"").arg(change.text);
+        else if (named.format == TOLVAN_FORMAT_FLOAT)
+            value = QString::number(typed.toDouble(), 'g', 4);
+        names << QStringLiteral("%1 %2").arg(named.name, value);
+    }
+    if (names.isEmpty())
+        return QString();
     return QStringLiteral("%1 %2 to the %3 \"%4\" could not be sent (%5): %6.")
-        .arg(unsent.size())
-        .arg(unsent.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"))
+        .arg(names.size())
+        .arg(names.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"))
         .arg(c.deviceModelName(), c.identity().userName, why, names.join(QStringLiteral(", ")));
 }
 
@@ -330,8 +384,9 @@ void ConnectionLifecycle::endDraining(DrainEnd end)
     }
     sendingTimer->stop();
     // Back on the mixer, what is still held goes out on the connection
-    // reopened; else nothing will send it.
-    if (!back)
+    // reopened; else nothing will send it. What another controller's lock
+    // holds still is given up all the same: it waited out the leave's bound.
+    if (!back || heldByLock())
         settleHeldChanges(HeldChanges::GiveUp);
     // The link is still live, its operations stopped, until the end says.
     current = Phase::Drained;
@@ -402,10 +457,9 @@ void ConnectionLifecycle::beginQuitClose()
         break;
     case Phase::Reopening:
         // What the user changed while the last changes went out waited for
-        // this socket (awaitReopening): it goes out if the socket connected.
-        if (current != Phase::Ready || !beginSending())
-            return;
-        break;
+        // this socket (awaitReopening), which never connected (connected,
+        // the phase is Ready): nothing can send it; finishQuitClose says so.
+        return;
     case Phase::Closed:
     case Phase::Opening:
     case Phase::Ready:
@@ -463,13 +517,34 @@ void ConnectionLifecycle::finishQuitClose(QDeadlineTimer closeBound)
     closeConnection('A', true);
 }
 
-void ConnectionLifecycle::closeInOrder(QDeadlineTimer closeBound, int tickMs)
+void ConnectionLifecycle::closeAtQuit(const QList<ConnectionLifecycle*>& closing, int tickMs, int closeBoundMs)
 {
-    awaitReopening(QDeadlineTimer(ConnectionTimings::current().quitReplyWaitMs));
-    beginQuitClose();
-    while (quitSendingStep())
-        awaitAnswers(QDeadlineTimer(qMax(1, tickMs)));
-    finishQuitClose(closeBound);
+    // A socket reopening for what the user changed meanwhile connects
+    // within one wait shared by all: their handshakes go on side by side.
+    const QDeadlineTimer reopenBound(ConnectionTimings::current().quitReplyWaitMs);
+    for (ConnectionLifecycle* lifecycle : closing)
+        lifecycle->awaitReopening(reopenBound);
+    for (ConnectionLifecycle* lifecycle : closing)
+        lifecycle->beginQuitClose();
+    // Every connection's last changes go out side by side, each within its
+    // own bound, so that one mixer's slow answers take no time from another:
+    // a tick for each, then what each device answered is read, in shares of
+    // the tick.
+    QList<ConnectionLifecycle*> sending = closing;
+    while (!sending.isEmpty()) {
+        for (auto it = sending.begin(); it != sending.end();) {
+            if ((*it)->quitSendingStep())
+                ++it;
+            else
+                it = sending.erase(it);
+        }
+        const QDeadlineTimer tick(qMax(1, tickMs));
+        for (int i = 0; i < sending.size(); ++i)
+            sending.at(i)->awaitAnswers(QDeadlineTimer(qMax<qint64>(1, tick.remainingTime() / (sending.size() - i))));
+    }
+    const QDeadlineTimer closeBound(closeBoundMs);
+    for (ConnectionLifecycle* lifecycle : closing)
+        lifecycle->finishQuitClose(closeBound);
 }
 
 void ConnectionLifecycle::killPolling()
@@ -538,7 +613,7 @@ void ConnectionLifecycle::initializeConnection(bool keepChanges)
     c.session().cleanUpPending = false;
     c.session().disconnectPending = false;
     if (!keepChanges)
-        c.sendPhase().clear();
+        settleHeldChanges(HeldChanges::Afresh);
     qDeleteAll(c.session().readQueue);
     c.session().readQueue.clear();
     c.transfers().endAllTransfers();

@@ -7,9 +7,12 @@
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QObject>
 
 class CarilloDevice;
+class CarilloMessage;
 class OrvDevice;
 class QHostAddress;
 class QTimer;
@@ -53,7 +56,9 @@ class QTimer;
 //             -> Drained: superseded by a close, a reopen, the quit or the
 //                connection's end.
 //   DrainingThenReopen  as Draining; the user came back, so an end other
-//             than Drained goes on to Reopening. -> Draining:
+//             than Drained goes on to Reopening (the changes held are kept
+//             for it, but for those another controller's lock still holds:
+//             given up at the leave's end all the same). -> Draining:
 //             closeAfterSending or the quit (what was changed meanwhile goes
 //             out too).
 //   Drained   passing, within the call that superseded a draining: the link
@@ -100,34 +105,31 @@ public:
     void resendsExhausted() override;
     void tickPhaseRun(int phase) override;
 
-    // The close at quit, when the thread ends right after, in three steps
-    // so that the connectivity manager drives every connection at once, the
-    // thread's loop no longer running (closeInOrder for one alone):
-    // - beginQuitClose: the user's last changes start going out as for
-    //   closeAfterSending (a draining goes on, never to reopen), in every
-    //   phase with a link or a reopening socket, the connect sequence's
-    //   hold included: once per parameter, with its last value, so that
-    //   no bound cuts it off behind superseded values (what another
-    //   controller's lock holds goes out once it ends, within the bound);
-    // - quitSendingStep, then awaitAnswers, until the step is false: a tick
-    //   of the link, then what the device answers is read. The sending ends
-    //   once every change is answered, at the connection's own bound
+    // The close at quit of closing (the connections in use first), when
+    // their thread ends right after: the one quit sequence, driven here with
+    // the thread's loop no longer running, every connection at once, a tick
+    // of tickMs at a time. Each reopening socket first gets one shared
+    // quitReplyWaitMs to connect; then:
+    // - the user's last changes start going out as for closeAfterSending (a
+    //   draining goes on, never to reopen), in every phase with a link, the
+    //   connect sequence's hold included: once per parameter, with its last
+    //   value, so that no bound cuts it off behind superseded values (what
+    //   another controller's lock holds goes out once it ends, within the
+    //   bound);
+    // - a tick of each link, then what the devices answer is read, until
+    //   every change is answered, at each connection's own bound
     //   (closeSendingMs from the start of its draining), when an answer is
     //   awaited longer than quitReplyWaitMs, or when the link gives up;
-    // - finishQuitClose: the connection ends in order (what is written goes
-    //   out, the mixer is told with FIN and read from until it closes too),
-    //   and only what is still open at closeBound is aborted. A socket
-    //   closed with unread data, or receiving after it closed, answers the
-    //   mixer with a reset. What could not be sent by then is said on the
-    //   standard error and in the log (settleHeldChanges).
+    // - each connection ends in order (what is written goes out, the mixer
+    //   is told with FIN and read from until it closes too), and only what
+    //   is still open after closeBoundMs is aborted. A socket closed with
+    //   unread data, or receiving after it closed, answers the mixer with a
+    //   reset. What could not be sent by then is said on the standard error
+    //   and in the log (settleHeldChanges).
+    static void closeAtQuit(const QList<ConnectionLifecycle*>& closing, int tickMs, int closeBoundMs);
+    // A socket reopening for what the user changed while the last changes
+    // went out, not yet connected.
     bool awaitsReopening() const;
-    void awaitReopening(QDeadlineTimer until);
-    void beginQuitClose();
-    bool quitSendingStep();
-    void awaitAnswers(QDeadlineTimer until);
-    void finishQuitClose(QDeadlineTimer closeBound);
-    // The three steps for this connection alone, a tick of tickMs at a time.
-    void closeInOrder(QDeadlineTimer closeBound, int tickMs);
 
     // How the changes the send phase holds move on.
     enum class HeldChanges {
@@ -136,6 +138,12 @@ public:
                   // each parameter goes once, with its last value
         GiveUp,   // nothing will send them any more (the bound of a leave or a quit
                   // ended, the connection closed): taken back, and said
+        Afresh,   // a mixer object joins, or a new connection starts: the device's
+                  // state wins, so they count no more; but the changes a leave still
+                  // sends end as the leave's, whoever joins meanwhile (the same mixer
+                  // picked again)
+        Refused,  // the device refused a request of them for good: said, and the window
+                  // shows what the device holds again
     };
     // The one end of a change the connection holds (another controller's
     // lock, the connect sequence, a reopen, the queue at a quit or a
@@ -143,8 +151,10 @@ public:
     // nothing can send it any more, it is given up here: the changes held
     // and the requests never written count no more (the window takes the
     // device's values at the next connect) and are said, in the log and on
-    // the standard error, and at a leave in an alert.
-    void settleHeldChanges(HeldChanges how);
+    // the standard error, and at a leave in an alert. refused: the request
+    // the device refused (Refused only). Only the user's changes are said:
+    // what the program sets itself (the snapshot's tracking) is not.
+    void settleHeldChanges(HeldChanges how, const CarilloMessage* refused = nullptr);
 
 public slots:
     // Called by the connectivity manager.
@@ -160,7 +170,8 @@ public slots:
     // then the socket closes. What is still held or queued then is given up
     // and said (settleHeldChanges). Nothing new is taken meanwhile. The user back
     // on this mixer (connectToDevice) reopens once the sending has ended,
-    // however it ends, and what the user changes meanwhile goes out after
+    // however it ends (the mixer object joining again leaves the changes it
+    // sends as they are), and what the user changes meanwhile goes out after
     // the reopened connection's state dump; leaving it again before then
     // sends what was changed meanwhile too and closes as before.
     void closeAfterSending();
@@ -171,6 +182,13 @@ public slots:
     void detectedIdentify();
 
 private:
+    // The steps of closeAtQuit.
+    void awaitReopening(QDeadlineTimer until);
+    void beginQuitClose();
+    bool quitSendingStep();
+    void awaitAnswers(QDeadlineTimer until);
+    void finishQuitClose(QDeadlineTimer closeBound);
+
     // How a draining ends.
     enum class DrainEnd {
         Sent,       // all answered, cut off at its bound, or refused: the socket closes in order
@@ -204,11 +222,23 @@ private:
     // changes is left to send (the caller closes at once). The connect
     // sequence's hold ends here: what it held goes out.
     bool beginSending();
-    // A change's parameter and value in words, for the user.
-    static QString changeName(const OrvDevice* mixer, quint64 key);
-    static int changeFormat(const OrvDevice* mixer, quint64 key);
-    // The text that says which changes were not sent, and why.
-    QString unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent) const;
+    // A change's parameter in words for the user, its value's format, and
+    // whether the program sets it itself.
+    struct HeldName {
+        QString name;
+        int format = -1;
+        bool own = false;
+    };
+    static HeldName heldName(const OrvDevice* mixer, quint64 key);
+    // The text that says which of the user's changes were not sent, and
+    // why; empty when none of them is the user's.
+    QString unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why) const;
+    // Says the user's changes of unsent, given up because of why, in the log
+    // and on the standard error, and (but at quit) in an alert; shown: the
+    // window shows the mixer's values already.
+    void sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why, bool shown);
+    // The device refused request for good.
+    void changeRefused(const CarilloMessage& request);
     // A leave's last changes held by another controller's lock: they wait
     // for its end before the close.
     bool heldByLock() const;
@@ -238,9 +268,8 @@ private:
     bool quitting = false;         // the quit (or the connection's end) closes it: nothing to alert
     // The held changes' names and formats, taken as the sending before a
     // close begins (the mixer object parts from the connection right after).
-    struct HeldName {
-        QString name;
-        int format = -1;
-    };
     QHash<quint64, HeldName> heldNames;
+    // The mixer object a leave's sending started with, which then parts from
+    // the connection: a refusal shows it what the mixer holds.
+    QPointer<OrvDevice> leftMixer;
 };

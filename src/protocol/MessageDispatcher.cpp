@@ -74,8 +74,10 @@ void MessageDispatcher::requestSettled(const CarilloMessage& request)
         c.heldValues().answered(request);
     // Answered or refused, the change blocks no later report.
     c.sendPhase().requestSettled(tag);
+    // The window is told what the device holds of them, as a report
+    // arriving now (changes the user made since stay), and the user why.
     if (refused)
-        changeRefused(request);
+        c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Refused, &request);
 }
 
 void MessageDispatcher::noteRefusedChange(quint8 id, quint8 sequence)
@@ -85,19 +87,6 @@ void MessageDispatcher::noteRefusedChange(quint8 id, quint8 sequence)
     const CarilloMessage* request = c.link().outstanding();
     if (request && request->getChangeTag() != 0 && quint8(request->getSequenceNumber() & 0xFFu) == sequence)
         refusedTag = request->getChangeTag();
-}
-
-void MessageDispatcher::changeRefused(const CarilloMessage& request)
-{
-    ParameterBatch held = c.heldValues().heldFor(request);
-    if (!held.isEmpty()) {
-        held.changes = c.sendPhase().changesBeforeReports();
-        emit c.events().update_parameters(held);
-    }
-    const QString reason = QStringLiteral("The %1 did not take the change: another controller holds the show.")
-                               .arg(c.deviceModelName());
-    WIRE_LOG(QStringLiteral("updateChangedParameters refused: %1").arg(reason));
-    emit c.events().request_refused(QStringLiteral("updateChangedParameters"), reason);
 }
 
 // ---- Device messages -------------------------------------------------------------------

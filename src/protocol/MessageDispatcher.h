@@ -33,10 +33,6 @@ private:
     // A NACK 3 (another controller holds the show) refuses the SET in
     // flight for good; its wait ends with requestSettled.
     void noteRefusedChange(quint8 id, quint8 sequence);
-    // The device refused request's changes for good: the window is told
-    // what the device holds of them, as a report arriving now (changes
-    // the user made since stay), and the user why.
-    void changeRefused(const CarilloMessage& request);
 
     CarilloDevice& c;
     // The code the reply handled last came out with (0: ACK).

@@ -106,9 +106,13 @@ void ParameterSendPhase::enqueueChange(CarilloMessage* request, const QVector<qu
 
 quint64 ParameterSendPhase::openTicket(const QObject* device)
 {
-    // Batches numbered so far belong to earlier joinings.
+    // Batches numbered so far belong to earlier joinings: the device's
+    // reports win over them, but for the changes still held or awaited,
+    // which stay owed.
     takenUpTo = qMax(takenUpTo, ParameterOutbox::lastBatchSerial());
-    clear();
+    runUpTo = qMax(runUpTo, takenUpTo);
+    beforeDump = qMax(beforeDump, takenUpTo);
+    c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Afresh);
     ticket = ++lastTicket;
     ticketHolder = device;
     return ticket;
@@ -118,8 +122,7 @@ void ParameterSendPhase::closeTicket(const QObject* device)
 {
     if (device != ticketHolder)
         return;
-    if (!c.lifecycle().isSendingBeforeClose())
-        clear();
+    c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Afresh);
     ticket = 0;
     ticketHolder = nullptr;
 }
@@ -167,7 +170,26 @@ QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::takeHeld()
         release(change.key);
     texts.clear();
     words.clear();
+    // The device's reports win over them from here, a state dump's too.
+    runUpTo = qMax(runUpTo, takenUpTo);
+    beforeDump = qMax(beforeDump, takenUpTo);
     return held;
+}
+
+QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::changesIn(const CarilloMessage& request)
+{
+    QVector<UnsentChange> changes;
+    quint8 target = 0;
+    quint32 pid = 0;
+    QString text;
+    QVector<CarilloParameterWord> pairs;
+    if (CarilloParameterRequests::readStringSet(request, target, pid, text)) {
+        changes.append({ ChangeStamp::keyOf(target, int(pid), true), 0, text });
+    } else if (CarilloParameterRequests::readSet(request, target, pairs)) {
+        for (const CarilloParameterWord& pair : qAsConst(pairs))
+            changes.append({ ChangeStamp::keyOf(target, int(pair.pid), false), pair.value, QString() });
+    }
+    return changes;
 }
 
 void ParameterSendPhase::hold()

@@ -53,7 +53,8 @@ public:
     // deleted; the other requests are returned, in order.
     QList<CarilloMessage*> takeBack(const QList<CarilloMessage*>& unsent);
     // Forgets the changes not yet sent (a new connection starts afresh):
-    // they count no more, nor do those sent and not yet answered.
+    // they count no more, nor do those sent and not yet answered. Called by
+    // the connection's lifecycle alone, which decides how held changes end.
     void clear();
     // The link started afresh: the requests written or queued before are
     // gone unanswered, and their changes count no more.
@@ -90,12 +91,16 @@ public:
     QVector<UnsentChange> takeHeld();
     // The same, left here.
     QVector<UnsentChange> heldChanges() const;
+    // The changes request (a SET of a value or a name) carries.
+    static QVector<UnsentChange> changesIn(const CarilloMessage& request);
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
 
     // The device joined to the connection: a new ticket, the only one
     // taken from now on; changes of an earlier ticket not yet sent are
-    // dropped. The device is only compared, never read.
+    // dropped, but for those a leave still sends (the same mixer picked
+    // again while they wait for another controller's lock): their end is
+    // the leave's. The device is only compared, never read.
     quint64 openTicket(const QObject* device);
     // The device parted: when the open ticket is its own, no ticket is
     // taken any more and nothing of it is sent, but for the changes a leave

@@ -271,7 +271,10 @@ quint32 SystemHandlers::handleUnlockChangesMessage(carillo_message* frame, QStri
             StateEvent::drop(c.machines().storeMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().deleteMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
             StateEvent::drop(c.machines().nameMachine->hitWaypoint(SNAPSHOT_UNLOCKED, nullptr));
-            if (c.getDevice() && c.getDevice()->parameterModel()) {
+            // Not while a leave's last changes go out: the operations
+            // stopped with it, and a connection reopened reads the show
+            // afresh.
+            if (c.getDevice() && c.getDevice()->parameterModel() && !c.lifecycle().isSendingBeforeClose()) {
                 delete *next;
                 *next = CarilloParameterRequests::singleGet(
                     quint32(c.getDevice()->parameterModel()->infoCrcId()), ORV_TARGET_INFO);

@@ -1,4 +1,5 @@
 #include "GlobalSettings.h"
+#include "LibraryFolder.h"
 #include "LogCategories.h"
 
 #include <QCoreApplication>
@@ -6,7 +7,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtDebug>
 
 #include <cmath>
@@ -49,7 +49,7 @@ GlobalSettings* GlobalSettings::singleton()
 
 QString GlobalSettings::settingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/')
+    return LibraryFolder::path() + QLatin1Char('/')
         + QString::fromLatin1(fileName);
 }
 

@@ -23,7 +23,9 @@
 #include "CarilloParameterRequests.h"
 #include "Channel.h"
 #include "ChannelLayout.h"
+#include "CarilloDevice.h"
 #include "ChannelLinker.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
 #include "InputChannelPresetData.h"
 #include "ConnectivityManager.h"
@@ -675,6 +677,128 @@ private slots:
         QCOMPARE(namesSent(parameter, renamed), name == QLatin1String("Other") ? 0 : 1);
         QVERIFY(named->giveName(QString()));
         QTRY_COMPARE_WITH_TIMEOUT(simulator->string(parameter->getTarget(), parameter->getPid()), QString(), TestTimeout::bound());
+    }
+
+    // Another controller links or unlinks the pair 7-8 while the user types
+    // into the channel menu's name field, of input 7 or input 8 (a linked
+    // pair's menu is its left channel's); the mixer reports both link
+    // switches in one message, the menu's channel's or its partner's first.
+    // The link's copy between the two channels changes the name the field
+    // names (and with the menu on input 8, which channel that is): the
+    // typing and the cursor stay as they were, and Return gives what was
+    // typed, and only that, to both channels of the pair, whose names the
+    // link's copy makes one; so does Tab; Escape takes back the typing
+    // alone (the field shows the name the pair's left channel holds now,
+    // and nothing is sent). Each row starts from a quiet window, the pair
+    // unlinked on the mixer.
+    void aNameFieldKeepsTheTypingOverALinkChange_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<bool>("partnerFirst");
+        QTest::addColumn<int>("end");
+        const struct { const char* tag; int key; } ends[] = {
+            { "Return", Qt::Key_Return }, { "Tab", Qt::Key_Tab }, { "Escape", Qt::Key_Escape },
+        };
+        for (const auto& end : ends) {
+            for (const bool partnerFirst : { false, true }) {
+                const char* first = partnerFirst ? "partner first" : "menu channel first";
+                QTest::addRow("link, menu of input 7, %s, %s", first, end.tag) << true << 6 << partnerFirst << end.key;
+                QTest::addRow("link, menu of input 8, %s, %s", first, end.tag) << true << 7 << partnerFirst << end.key;
+                QTest::addRow("unlink, menu of the pair, %s, %s", first, end.tag) << false << 6 << partnerFirst << end.key;
+            }
+        }
+    }
+    void aNameFieldKeepsTheTypingOverALinkChange()
+    {
+        QFETCH(bool, link);
+        QFETCH(int, menu);
+        QFETCH(bool, partnerFirst);
+        QFETCH(int, end);
+        QVERIFY(startFromAQuietWindow());
+        Channel* left = input(6);
+        Channel* right = input(7);
+        const Parameter* leftLink = left->linkParameter();
+        const Parameter* rightLink = right->linkParameter();
+        QVERIFY(leftLink && rightLink);
+        // Another controller's switches of both channels, the row's first.
+        const auto switchBoth = [&](bool on) {
+            const Parameter* mine = menu == 6 ? leftLink : rightLink;
+            const Parameter* other = menu == 6 ? rightLink : leftLink;
+            const Parameter* first = partnerFirst ? other : mine;
+            const Parameter* second = partnerFirst ? mine : other;
+            simulator->consoleSetParameters(first->getTarget(), { { first->getPid(), on ? 1u : 0u },
+                                                                  { second->getPid(), on ? 1u : 0u } });
+            QVERIFY(simulator->waitForCommands());
+            QTRY_COMPARE_WITH_TIMEOUT(left->isLinked(), on, TestTimeout::bound());
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
+        };
+        const auto restore = qScopeGuard([&] {
+            switchBoth(false);
+            for (Channel* channel : { left, right })
+                (void)nameHeld(channel, QString());
+        });
+        QVERIFY(nameHeld(left, QStringLiteral("Seven")));
+        QVERIFY(nameHeld(right, QStringLiteral("Eight")));
+        if (!link)
+            switchBoth(true);
+        waitUntilWireDrained();
+        const int from = simulator->frameCount();
+
+        QQuickItem* popover = nullptr;
+        QQuickItem* field = focusedChannelNameField(!link ? QStringLiteral("7-8") : menu == 6 ? QStringLiteral("7")
+                                                                                               : QStringLiteral("8"),
+                                                    &popover);
+        QVERIFY(field);
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char c : { 'S', 'n', 'a' })
+            QTest::keyClick(window(), c);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Sna"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 3);
+
+        switchBoth(link);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(popover->property("shown").toBool());
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Sna"));
+        QCOMPARE(field->property("cursorPosition").toInt(), 3);
+        if (end == Qt::Key_Return)
+            gui.screenshot(QStringLiteral("mixerview-09b-typing-over-%1")
+                               .arg(QString::fromLatin1(QTest::currentDataTag())
+                                        .replace(QLatin1String(", "), QLatin1String("-"))
+                                        .replace(QLatin1Char(' '), QLatin1Char('-'))));
+        for (const char c : { 'r', 'e' })
+            QTest::keyClick(window(), c);
+        // The names the link's copy left, before anything is given.
+        const QStringList copied { left->nameParameter()->getValue().toString(), right->nameParameter()->getValue().toString() };
+        QTest::keyClick(window(), Qt::Key(end));
+        QTRY_VERIFY(!field->hasActiveFocus());
+        if (end == Qt::Key_Escape) {
+            // The menu closes with Escape; the field shows the name its
+            // channel, the pair's left one, holds.
+            QVERIFY(GuiDriver::waitShown(popover, false));
+            QCOMPARE(field->property("text").toString(), copied.first());
+            waitUntilWireDrained();
+            QCOMPARE(left->nameParameter()->getValue().toString(), copied.first());
+            QCOMPARE(right->nameParameter()->getValue().toString(), copied.last());
+            QCOMPARE(namesSent(left->nameParameter(), from) + namesSent(right->nameParameter(), from), 0);
+            return;
+        }
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Snare"));
+        popover->setProperty("shown", false);
+        QVERIFY(GuiDriver::waitShown(popover, false));
+        waitUntilWireDrained();
+        // Both channels hold what was typed, here and on the mixer, and
+        // nothing else was sent for their names.
+        for (Channel* channel : { left, right }) {
+            const Parameter* name = channel->nameParameter();
+            QCOMPARE(name->getValue().toString(), QStringLiteral("Snare"));
+            QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Snare"));
+            QCOMPARE(namesSent(name, from), 1);
+        }
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(link ? QStringLiteral("7-8") : QStringLiteral("7"))),
+                     QStringLiteral("Snare"));
     }
 
     // While the mixer is down the other ways of naming a strip are refused
@@ -1568,29 +1692,74 @@ private slots:
     // the user moves a fader and leaves the mixer. Released within the
     // leave's bound, the change reaches the mixer before the connection
     // closes; held past it, the change is given up and said, the mixer keeps
-    // its value, and picked again the window shows it.
+    // its value, and picked again the window shows it. Picked again while
+    // the leave still waits, the same: the change goes out once the lock
+    // ends, or is given up and said at the bound, and the connection
+    // reopened shows what the mixer holds. Refused by the mixer once the
+    // lock ends, it is said, and the mixer left shows the mixer's value at
+    // once. Only the user's change is named, not the snapshot's tracking
+    // the move sets.
     void aChangeHeldByALockAtALeave_data()
     {
         QTest::addColumn<bool>("released");
-        QTest::newRow("lock released within the leave's bound") << true;
-        QTest::newRow("lock kept past the leave's bound") << false;
+        QTest::addColumn<bool>("again");   // picked again while the leave waits
+        QTest::addColumn<bool>("refused"); // the mixer refuses the change once the lock ends
+        QTest::newRow("lock released within the leave's bound") << true << false << false;
+        QTest::newRow("lock kept past the leave's bound") << false << false << false;
+        QTest::newRow("picked again then unlocked") << true << true << false;
+        QTest::newRow("picked again, lock never released") << false << true << false;
+        QTest::newRow("lock released, the change refused") << true << false << true;
     }
     void aChangeHeldByALockAtALeave()
     {
         QFETCH(bool, released);
+        QFETCH(bool, again);
+        QFETCH(bool, refused);
+        OrvDevice* device = mixer;
+        MixerManager* mixers = MixerManager::singleton();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        int savedBoundMs = -1;
+        // A row that fails leaves the next one the mixer as it found it:
+        // no notice up, no fault, the bound as it was, the mixer current
+        // and connected.
+        const auto restore = qScopeGuard([&] {
+            simulator->setFailure(SimulatedMixer::FailureRule());
+            if (savedBoundMs >= 0)
+                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
+                          TestTimeout::bound());
+            if (!QTest::currentTestFailed())
+                return;
+            simulator->sendUnlockChanges(4);
+            const bool answered = QTest::qWaitFor([&] {
+                if (dialog->isShown())
+                    (void)dialog->press(0);
+                return !dialog->isShown();
+            }, TestTimeout::bound());
+            Q_UNUSED(answered)
+            if (mixers->getCurrentDevice() != device) {
+                mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+                mixers->addConnectedMixerFromDetected(device);
+            }
+            const bool back = QTest::qWaitFor(
+                [&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound());
+            Q_UNUSED(back)
+        });
         QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
         QVERIFY(fader);
         Parameter* level = parameterOf(fader);
         QVERIFY(level);
+        // The snapshot's tracking clear: the move sets it.
+        Parameter* dirty = device->parameterModel()->snapshotDirty();
+        QVERIFY(dirty);
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(dirty);
         waitUntilWireDrained();
         const quint32 before = level->getBytes();
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-        GenericDialogController* dialog = GenericDialogController::singleton();
         const auto saysNotSent = [dialog] {
             return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
         };
 
-        OrvDevice* device = mixer;
         simulator->sendLockChanges(4);
         QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
         QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
@@ -1600,46 +1769,93 @@ private slots:
         QVERIFY(GuiDriver::waitAtRest(fader));
         const quint32 user = level->getBytes();
         QVERIFY(user != before);
+        QTRY_VERIFY(dirty->getValue().toBool());
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
+        if (refused) {
+            SimulatedMixer::FailureRule refuse;
+            refuse.mode = SimulatedMixer::Failure::Nack;
+            refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            refuse.code = 3;
+            refuse.count = -1;
+            simulator->setFailure(refuse);
+        }
 
         // The leave: its bound short enough for a test.
-        int savedBoundMs = 0;
         QVERIFY(queuedRun(connectivity(), [&] {
             savedBoundMs = ConnectionTimings::current().closeSendingMs;
             ConnectionTimings::current().closeSendingMs = int(1500 * TestTimeout::scale());
         }, TestTimeout::bound()));
-        MixerManager* mixers = MixerManager::singleton();
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QVERIFY(mixers->getCurrentDevice() != device);
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-        if (released) {
+        const int connections = simulator->connectionCount();
+        if (again) {
+            // Picked again as the leave still waits for the lock.
+            mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+            mixers->addConnectedMixerFromDetected(device);
+            QCOMPARE(mixers->getCurrentDevice(), device);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    bool waiting = false;
+                    queuedRun(connectivity(), [&] {
+                        for (CarilloDevice* c : connectivity()->getMixerConnections()) {
+                            if (c->getDevice() == device)
+                                waiting = c->lifecycle().phase() == ConnectionLifecycle::Phase::DrainingThenReopen;
+                        }
+                    }, TestTimeout::bound());
+                    return waiting;
+                },
+                TestTimeout::bound()));
+            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
+        }
+        if (released)
             simulator->sendUnlockChanges(4);
+        if (released && !refused) {
             QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), user, TestTimeout::bound());
-            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
             QVERIFY(!saysNotSent());
         } else {
-            QVERIFY(QTest::qWaitFor(saysNotSent, TestTimeout::bound()));
+            // The mixer's refusal under another controller's snapshot lock
+            // says that the show is busy, too: answered as it comes up.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                        (void)dialog->press(0);
+                    return saysNotSent();
+                },
+                TestTimeout::bound()));
             const QString text = dialog->getMessageText();
-            QVERIFY2(text.contains(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (another controller held "
-                                                  "the mixer's changes): input 1 fader")),
+            const QString why = refused ? QStringLiteral("refused by the mixer") : QStringLiteral("another controller held the mixer's changes");
+            QVERIFY2(text.startsWith(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.").arg(why, named)),
                      qPrintable(text));
-            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
-            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
-            gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent"));
+            if (refused) {
+                // The mixer left shows the mixer's value at once.
+                QTRY_COMPARE_WITH_TIMEOUT(level->getBytes(), before, TestTimeout::bound());
+                QVERIFY(!device->isOnline());
+                gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave"));
+            } else {
+                gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
+            }
             QVERIFY(pressWhenReadable(dialog, 0));
             QTRY_VERIFY(!saysNotSent());
+            QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
         }
+        if (!again)
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+        simulator->setFailure(SimulatedMixer::FailureRule());
         QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
                           TestTimeout::bound()));
+        savedBoundMs = -1;
 
         // Picked again: the window shows what the mixer holds.
-        const int connections = simulator->connectionCount();
-        mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
-        mixers->addConnectedMixerFromDetected(device);
+        if (!again) {
+            mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+            mixers->addConnectedMixerFromDetected(device);
+        }
         QCOMPARE(mixers->getCurrentDevice(), device);
         QVERIFY(SimulatedMixer::waitUntil([&] { return device->isOnline() && device->isSynchronised(); }, TestTimeout::bound()));
         QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound()));
         QCOMPARE(simulator->connectionCount(), connections + 1);
-        const quint32 held = released ? user : before;
+        const quint32 held = released && !refused ? user : before;
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), held);
         QCOMPARE(level->getBytes(), held);
         fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
@@ -1648,11 +1864,12 @@ private slots:
         const qreal expected = capYAt(fader, level->getValue().toFloat());
         QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
         QVERIFY(GuiDriver::waitAtRest(fader));
-        gui.screenshot(QStringLiteral("mixerview-19-picked-again-after-a-lock-") + (released ? "released" : "kept"));
+        gui.screenshot(QStringLiteral("mixerview-19-picked-again-after-a-lock-") + (released ? "released" : "kept")
+                       + (again ? "-within-the-leave" : "") + (refused ? "-refused" : ""));
         QVERIFY(!saysNotSent());
 
         // Back as it was.
-        if (released) {
+        if (held != before) {
             level->setValue(Parameter::valueFromBytes(level->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             waitUntilMixerHolds(level);
         }
@@ -1841,10 +2058,171 @@ private slots:
         }
         QVERIFY(GuiDriver::waitAtRest(item));
         gui.screenshot(QStringLiteral("mixerview-20-%1-%2").arg(control).arg(moment));
+        // A change made while the mixer was down and replaced on its return
+        // is said.
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (at == DropMoment::WhileDown) {
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown(), TestTimeout::bound());
+            QCOMPARE(dialog->getTitleText(), QStringLiteral("Changes Replaced"));
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY(!dialog->isShown());
+        }
+        QVERIFY(!dialog->isShown());
 
         // Back as it was.
         p->setValue(Parameter::valueFromBytes(p->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         waitUntilMixerHolds(p);
+    }
+
+    // The user changes the strip "6" (input 6) while the mixer's connection
+    // is down: "Paste Processing" or "Paste All" of input 5 copied before
+    // (its EQ and filter its own), "Reset" of input 6's preset page (its EQ
+    // off its default), or a fader drag; or changes nothing. The mixer's
+    // return puts its own values back, as its state wins at a reconnect,
+    // and the window says once how many of the user's changes were
+    // replaced, on which channel; with nothing replaced, nothing is said.
+    void aReconnectSaysTheChangesItReplaced_data()
+    {
+        QTest::addColumn<QString>("door");
+        for (const char* door : { "Paste Processing", "Paste All", "preset Reset", "fader", "nothing changed" })
+            QTest::newRow(door) << QString::fromLatin1(door);
+    }
+    void aReconnectSaysTheChangesItReplaced()
+    {
+        QFETCH(QString, door);
+        QVERIFY(startFromAQuietWindow());
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        QVERIFY(!dialog->isShown());
+        Channel* source = input(4);
+        Channel* target = input(5);
+        // Values of the channels' own, on the mixer: the source's EQ and
+        // filter for a paste, the target's EQ for the reset.
+        struct Held { Parameter* parameter; QVariant value; };
+        const QList<Held> own {
+            { source->eqGainParameter(1), 6.0f }, { source->hpfEnableParameter(), true },
+            { source->hpfFrequencyParameter(), 240.0f }, { target->eqGainParameter(2), -4.0f },
+        };
+        QList<Held> restore;
+        for (const Held& held : own) {
+            QVERIFY(held.parameter);
+            restore.append({ held.parameter, held.parameter->getValue() });
+            held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            waitUntilMixerHolds(held.parameter);
+        }
+        const auto putBack = qScopeGuard([&] {
+            if (!mixer->isOnline())
+                (void)bringTheMixerBack(simulator->frameCount());
+            if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Replaced"))
+                (void)pressWhenReadable(dialog, 0);
+            for (const Held& held : restore)
+                held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            (void)QTest::qWaitFor([&] {
+                return std::all_of(restore.cbegin(), restore.cend(), [&](const Held& held) {
+                    return simulator->parameter(held.parameter->getTarget(), held.parameter->getPid())
+                           == held.parameter->getBytes();
+                });
+            }, TestTimeout::bound());
+        });
+        waitUntilWireDrained();
+
+        // The source copied; the target's menu open on its paste or preset page.
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QQuickItem* popover = nullptr;
+        if (door.startsWith(QLatin1String("Paste"))) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("5")))));
+            popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("copyChannelButton"), popover)));
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        }
+        if (door.startsWith(QLatin1String("Paste")) || door == QLatin1String("preset Reset")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("6")))));
+            popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+        }
+        if (door == QLatin1String("preset Reset"))
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("presetsCell"), popover)));
+
+        // What the window holds, which is what the mixer holds; the
+        // snapshot-dirty flag, which the program sets itself, left out.
+        OrvDeviceParameterModel* model = mixer->parameterModel();
+        QList<Parameter*> all;
+        all << model->globalParameterList() << model->showParameterList() << model->snapshotParameterList()
+            << model->globalStringParameterList() << model->snapshotStringParameterList();
+        all.removeAll(model->snapshotDirty());
+        QHash<Parameter*, QVariant> before;
+        for (Parameter* parameter : qAsConst(all))
+            before.insert(parameter, parameter->getValue());
+
+        const int from = simulator->frameCount();
+        simulator->powerCycle(200);
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+        if (door == QLatin1String("Paste Processing")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteProcessingButton"), popover)));
+        } else if (door == QLatin1String("Paste All")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteAllButton"), popover)));
+        } else if (door == QLatin1String("preset Reset")) {
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("resetPresetCell"), popover)));
+            QTRY_COMPARE(dialog->getTitleText(), QStringLiteral("Reset"));
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY(!dialog->isShown());
+        } else if (door == QLatin1String("fader")) {
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("6")));
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+            QVERIFY(cap && GuiDriver::waitAtRest(fader));
+            const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            gui.drag(start, start - QPoint(0, 60));
+        }
+        if (popover && popover->property("shown").toBool()) {
+            popover->setProperty("shown", false);
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        }
+        QVERIFY(!mixer->isOnline());
+        QVERIFY(!dialog->isShown());
+        // The user's changes, all on the strip changed.
+        QList<Parameter*> changed;
+        for (Parameter* parameter : qAsConst(all)) {
+            if (parameter->getValue() != before.value(parameter))
+                changed << parameter;
+        }
+        const bool nothing = door == QLatin1String("nothing changed");
+        QCOMPARE(changed.isEmpty(), nothing);
+        for (const Parameter* parameter : qAsConst(changed)) {
+            QCOMPARE(OrvEnums::OrvChannel(parameter->getChannel()), OrvEnums::ORVCHANNEL_INPUT);
+            QCOMPARE(parameter->getChannelInstance(), 6);
+        }
+        gui.screenshot(QStringLiteral("mixerview-21-%1-while-down").arg(door.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
+
+        // Back: the mixer's values everywhere, and the notice once.
+        QVERIFY(bringTheMixerBack(from));
+        QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
+        for (Parameter* parameter : qAsConst(changed)) {
+            QCOMPARE(parameter->getValue(), before.value(parameter));
+            if (parameter->getFormat() != TOLVAN_FORMAT_STRING)
+                QCOMPARE(simulator->parameter(parameter->getTarget(), parameter->getPid()), parameter->getBytes());
+        }
+        // Said when the mixer's state is in place, so by now; and once:
+        // nothing else waits behind it, nor comes after it.
+        if (nothing) {
+            QVERIFY(!dialog->isShown());
+            QCOMPARE(dialog->waitingCount(), 0);
+            return;
+        }
+        QVERIFY(dialog->isShown());
+        QCOMPARE(dialog->getTitleText(), QStringLiteral("Changes Replaced"));
+        QCOMPARE(dialog->waitingCount(), 0);
+        const QString text = changed.size() == 1
+            ? QStringLiteral("1 change made while the Hollins \"Simulated\" was not connected was replaced by the mixer's "
+                             "own value when it connected again: Ch 6.")
+            : QStringLiteral("%1 changes made while the Hollins \"Simulated\" was not connected were replaced by the "
+                             "mixer's own values when it connected again: Ch 6.").arg(changed.size());
+        QCOMPARE(dialog->getMessageText(), text);
+        QTRY_COMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Changes Replaced"));
+        gui.screenshot(QStringLiteral("mixerview-22-%1-replaced").arg(door.toLower().replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+        QTRY_VERIFY(!dialog->isShown());
+        QCOMPARE(dialog->waitingCount(), 0);
     }
 
     void cleanupTestCase()

@@ -13,7 +13,8 @@
 // told at once that the library is in use; a copy that crashed holds
 // nothing; a start made while the running copy quits waits for its end and
 // opens its own window; a running copy that neither answers nor ends is
-// said in a window.
+// said in a window, within 10 s; a symlink on the way to the library pointed
+// elsewhere while a copy runs changes nothing for that copy.
 //
 // Run as root, the rows whose lock file the user cannot open run the
 // program as another user (root opens any file), with setpriv; the rows of
@@ -26,6 +27,7 @@
 #include "TestTimeout.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +142,11 @@ enum class Route { SamePath, Symlink, BindMount, OtherRuntimeFolder, OtherUser }
 const char* const broughtForwardLine = "Tessara is already running.";
 const char* const inUseLine = "Tessara is already running on this library in another session.";
 const char* const noAnswerLine = "Tessara is already running and does not answer.";
+// Within what the README promises a start that finds the running copy
+// neither answering nor ending says so, and what a start takes on the way
+// before its wait begins.
+constexpr qint64 promisedMs = 10000;
+constexpr qint64 startUpMarginMs = 2500;
 // What it logs when it waits for the running copy's end.
 const char* const waitingLine = "A running copy holds this library and does not answer; waiting up to";
 
@@ -168,8 +175,15 @@ private:
         QByteArray errors;
     };
 
-    QString libraryFolder() const { return home().filePath(QStringLiteral("data/Tolvan/Tessara")); }
-    QString showsFolder() const { return libraryFolder() + QStringLiteral("/showsVersionFive"); }
+    // The library of a data folder of the home (the data folder by default).
+    QString libraryFolder(const QString& data = QStringLiteral("data")) const
+    {
+        return home().filePath(data + QStringLiteral("/Tolvan/Tessara"));
+    }
+    QString showsFolder(const QString& data = QStringLiteral("data")) const
+    {
+        return libraryFolder(data) + QStringLiteral("/showsVersionFive");
+    }
 
     void makeHome() const
     {
@@ -410,10 +424,10 @@ private:
                  copy.errors.right(2000).constData());
     }
 
-    // The shows a fresh start lists.
-    QStringList listed()
+    // The shows a fresh start lists (one with these variables).
+    QStringList listed(const QStringList& variables = {})
     {
-        const std::unique_ptr<Copy> list = start({ QString::fromLatin1(listArgument) });
+        const std::unique_ptr<Copy> list = start({ QString::fromLatin1(listArgument) }, variables);
         if (!QTest::qWaitFor([&list] { return ended(*list); }, TestTimeout::bound()))
             return { QStringLiteral("(the listing start did not end)") };
         list->output += list->process->readAllStandardOutput();
@@ -426,10 +440,10 @@ private:
     }
 
     // The library's numbered show folders on disk.
-    QStringList showFoldersOnDisk() const
+    QStringList showFoldersOnDisk(const QString& data = QStringLiteral("data")) const
     {
         QStringList numbered;
-        for (const QString& name : QDir(showsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name : QDir(showsFolder(data)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             bool isNumber = false;
             name.toInt(&isNumber);
             if (isNumber)
@@ -671,10 +685,72 @@ private slots:
                  qPrintable(showFoldersOnDisk().join(QLatin1Char(',')) + QStringLiteral(" / ") + shows.join(QLatin1Char(','))));
     }
 
+    // A symlink on the way to the library, pointed at another library while
+    // the first copy runs, changes nothing for that copy: its later stores
+    // land in the library it started on, the one its lock holds, and a start
+    // by the link, on the other library now, runs as that library's own
+    // copy, whose show the first copy's later stores leave listed.
+    void aLinkPointedElsewhereChangesNothingForTheRunningCopy()
+    {
+        QVERIFY(home().isValid());
+        const QString data = home().filePath(QStringLiteral("data"));
+        const QString other = home().filePath(QStringLiteral("data-other"));
+        const QString link = home().filePath(QStringLiteral("data-link"));
+        const QStringList byLink { QStringLiteral("XDG_DATA_HOME=") + link };
+        const QStringList onTheOther { QStringLiteral("XDG_DATA_HOME=") + other };
+        // The other library, as an earlier start on it left it.
+        QVERIFY(QDir().mkpath(other));
+        QVERIFY2(!listed(onTheOther).isEmpty(), "the other library was not set up");
+        QVERIFY(QFile::link(data, link));
+
+        const std::unique_ptr<Copy> first = makeShow(QStringLiteral("From A"), byLink);
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("READY") || ended(*first), TestTimeout::bound());
+        QVERIFY2(!ended(*first), first->errors.right(2000).constData());
+
+        // The link turned to the other library in one step.
+        const QString turned = link + QStringLiteral(".turned");
+        QVERIFY(QFile::link(other, turned));
+        QVERIFY(::rename(QFile::encodeName(turned).constData(), QFile::encodeName(link).constData()) == 0);
+
+        // A store of the first copy's, then a start by the link.
+        first->process->write("make\n");
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.contains("MADE From A") || ended(*first), TestTimeout::bound());
+        QVERIFY2(!ended(*first), first->errors.right(2000).constData());
+        const std::unique_ptr<Copy> second = makeShow(QStringLiteral("From B"), byLink);
+        QTRY_VERIFY_WITH_TIMEOUT(second->output.contains("READY") || second->errors.contains(broughtForwardLine)
+                                     || ended(*second),
+                                 TestTimeout::bound());
+        QVERIFY2(second->output.contains("READY") && !ended(*second), second->errors.right(2000).constData());
+        QVERIFY2(!first->errors.contains("Another start on this library"), first->errors.right(2000).constData());
+
+        // Each stores a show, the first copy last: its index write keeps
+        // to its own library.
+        second->process->write("make\n");
+        QTRY_VERIFY_WITH_TIMEOUT(second->output.contains("MADE From B") || ended(*second), TestTimeout::bound());
+        first->process->write("make\n");
+        QTRY_VERIFY_WITH_TIMEOUT(first->output.count("MADE From A") == 2 || ended(*first), TestTimeout::bound());
+        quit(*first);
+        quit(*second);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QStringList here = listed();
+        const QStringList there = listed(onTheOther);
+        const QString said = QStringLiteral("first library: ") + here.join(QStringLiteral(", "))
+                             + QStringLiteral("; the other: ") + there.join(QStringLiteral(", "));
+        QVERIFY2(here.count(QStringLiteral("From A")) == 2 && !here.contains(QStringLiteral("From B")), qPrintable(said));
+        QVERIFY2(there.contains(QStringLiteral("From B")) && !there.contains(QStringLiteral("From A")), qPrintable(said));
+        // No folder left that no list shows, in either.
+        QVERIFY2(showFoldersOnDisk().size() == here.size(), qPrintable(showFoldersOnDisk().join(QLatin1Char(','))));
+        QVERIFY2(showFoldersOnDisk(QStringLiteral("data-other")).size() == there.size(),
+                 qPrintable(showFoldersOnDisk(QStringLiteral("data-other")).join(QLatin1Char(','))));
+    }
+
     // A running copy that neither answers nor ends (stopped here) keeps the
     // later start out by any route, and the later start says so in a
     // window: one that reaches it once it has waited the bound for its end,
-    // one that cannot reach it at once.
+    // one that cannot reach it at once; within the 10 s the README states,
+    // counted from the later start.
     void aCopyThatNeitherAnswersNorEndsIsSaid_data()
     {
         QTest::addColumn<Route>("route");
@@ -696,13 +772,22 @@ private slots:
             return;
         const pid_t firstId = pid_t(first->process->processId());
         ::kill(firstId, SIGSTOP);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
         const std::unique_ptr<Copy> second = startLater(route, variables);
-        if (!QTest::currentTestFailed()) {
+        const qint64 tookMs = sinceStart.elapsed();
+        // The checks end early on a failure; the copies are ended after them.
+        [&] {
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY2(second->errors.contains(line), second->errors.right(2000).constData());
+            // Loosely: the start-up ahead of the wait may take its time on
+            // a loaded machine.
+            QVERIFY2(tookMs <= promisedMs + startUpMarginMs, qPrintable(QStringLiteral("said after %1 ms").arg(tookMs)));
             // The window that says so stays until it is dismissed.
             QVERIFY(!ended(*second));
             QVERIFY(!second->output.contains("READY"));
-        }
+        }();
         dismiss(*second);
         ::kill(firstId, SIGCONT);
         quit(*first);

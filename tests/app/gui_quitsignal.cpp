@@ -23,6 +23,7 @@
 #include "SimulatedMixer.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <atomic>
@@ -296,7 +297,10 @@ private slots:
         // the user moves a fader; it releases them once the quit waits for
         // them: the fader's value goes out then) and "locked" (the lock
         // outlasts the quit's bound: the fader's value is given up, and the
-        // quit says so on the standard error and in the log).
+        // quit says so on the standard error and in the log), and "refused"
+        // (as "unlocked", but the mixer then refuses the change: said as
+        // one given up). Only the user's change is named, never the
+        // snapshot's tracking the move sets.
         QTest::addColumn<QString>("phase");
         QTest::newRow("left, picked again, a fader moved while its last changes go out") << QStringLiteral("draining");
         QTest::newRow("a mute toggled seven times, answered late") << QStringLiteral("toggled");
@@ -308,6 +312,8 @@ private slots:
             << QStringLiteral("unlocked");
         QTest::newRow("a fader moved under another controller's lock, kept past the quit")
             << QStringLiteral("locked");
+        QTest::newRow("a fader moved under another controller's lock, refused once it ends")
+            << QStringLiteral("refused");
     }
 
     // Whatever the phase of the mixer in use, the user's last value of each
@@ -418,13 +424,26 @@ private slots:
                 QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 5000; },
                                   TestTimeout::bound()));
             }
-        } else if (phase == QLatin1String("unlocked") || phase == QLatin1String("locked")) {
+        } else if (phase == QLatin1String("unlocked") || phase == QLatin1String("locked") || phase == QLatin1String("refused")) {
+            // The snapshot's tracking clear: the move sets it.
+            Parameter* dirty = device->parameterModel()->snapshotDirty();
+            dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 0u; }, TestTimeout::bound()));
             // Another controller's snapshot lock holds the mixer's changes.
             sim.sendLockChanges(4);
             QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
             const int mark = sim.frameCount();
             QVERIFY(dragFader());
             QVERIFY(sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark).isEmpty());
+            QVERIFY(device->parameterModel()->snapshotDirty()->getValue().toBool());
+            if (phase == QLatin1String("refused")) {
+                SimulatedMixer::FailureRule refuse;
+                refuse.mode = SimulatedMixer::Failure::Nack;
+                refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
+                refuse.code = 3;
+                refuse.count = -1;
+                sim.setFailure(refuse);
+            }
             // The quit's bound, short enough for a test.
             QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().closeSendingMs = 2000; },
                               TestTimeout::bound()));
@@ -463,6 +482,8 @@ private slots:
             QVERIFY(dragFader());
         }
         const quint32 levelLast = level->getBytes();
+        // The user's value, as the quit names it (a refusal takes it back).
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
         if (phase != QLatin1String("toggled"))
             QVERIFY(levelLast != levelStart);
 
@@ -479,7 +500,7 @@ private slots:
             // The other controller releases its lock once the quit is seen
             // waiting for it: released before, the fader's value would go
             // out as any change does, and the row would prove nothing.
-            if (phase == QLatin1String("unlocked")) {
+            if (phase == QLatin1String("unlocked") || phase == QLatin1String("refused")) {
                 otherController = std::thread([&sim, &quitOver, &released] {
                     if (quitSeenWaitingForLock(quitOver)) {
                         sim.sendUnlockChanges(4);
@@ -489,23 +510,29 @@ private slots:
             }
             std::raise(SIGTERM);
         });
+        QElapsedTimer quitTime;
+        quitTime.start();
         const int exitCode = app->exec();
         const bool quitting = app->isQuitting();
         // The connections' close runs on the communications thread from
         // the quit's start; it has ended once the shutdown returns.
         app->shutdown();
+        const qint64 quitMs = quitTime.elapsed();
         quitOver = true;
         if (otherController.joinable())
             otherController.join();
         QCOMPARE(exitCode, 0);
         QVERIFY(quitting);
-        if (phase == QLatin1String("unlocked"))
+        if (phase == QLatin1String("unlocked") || phase == QLatin1String("refused"))
             QVERIFY2(released, "The quit never said that it waited for another controller's lock");
+        // Kept, the lock held the quit to its bound.
+        if (phase == QLatin1String("locked"))
+            QVERIFY2(quitMs >= 2000, qPrintable(QStringLiteral("the quit ended after %1 ms").arg(quitMs)));
         // Ended within its bound, whatever the mixer did.
         QVERIFY(StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("did not finish")).isEmpty());
         QVERIFY(sim.waitForNoClient(5000));
         const QStringList notSent = StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("could not be sent"));
-        if (phase == QLatin1String("unanswered") || phase == QLatin1String("locked")) {
+        if (phase == QLatin1String("unanswered") || phase == QLatin1String("locked") || phase == QLatin1String("refused")) {
             // Nothing reached the mixer after the changes that went out
             // before: the quit ended with the handshake still unanswered,
             // or the lock still standing, and said what it did not send.
@@ -513,11 +540,17 @@ private slots:
             QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelStart);
             QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
             QCOMPARE(notSent.size(), 1);
-            const QString why = phase == QLatin1String("locked") ? QStringLiteral("another controller held the mixer's changes")
-                                                                 : QStringLiteral("the connection was not open");
-            QVERIFY2(notSent.first().contains(QStringLiteral("to the Hollins \"Simulated\" could not be sent (%1): ").arg(why))
-                         && notSent.first().contains(QStringLiteral("input 1 fader")),
-                     qPrintable(notSent.first()));
+            const QString why = phase == QLatin1String("locked")    ? QStringLiteral("another controller held the mixer's changes")
+                : phase == QLatin1String("refused")                 ? QStringLiteral("refused by the mixer")
+                                                                    : QStringLiteral("the connection was not open");
+            if (phase == QLatin1String("unanswered"))
+                QVERIFY2(notSent.first().contains(QStringLiteral("to the Hollins \"Simulated\" could not be sent (%1): ").arg(why))
+                             && notSent.first().contains(QStringLiteral("input 1 fader")),
+                         qPrintable(notSent.first()));
+            else
+                QVERIFY2(notSent.first().contains(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.")
+                                                      .arg(why, named)),
+                         qPrintable(notSent.first()));
             return;
         }
         QVERIFY2(notSent.isEmpty(), qPrintable(notSent.join(QLatin1Char('\n'))));

@@ -34,6 +34,8 @@
 #include "ShowDatabase.h"
 #include "ShowTwin.h"
 #include "Snapshot.h"
+#include "ShowUserImage.h"
+#include "UserImageList.h"
 #include "SimulatedMixer.h"
 #include "TempFolder.h"
 #include "Channel.h"
@@ -89,9 +91,10 @@ QMap<QString, QByteArray> filesBelow(const QString& folder)
 
 // Full to the last byte, read-only, or nearly full: one page left (room
 // for a small file, not for "Show.dat" written beside its old copy), room
-// for a snapshot's file and that page, or a page less than the files of an
-// item take (where their bytes, and a small file, would still fit).
-enum class Block { Full, ReadOnly, OnePage, SnapshotRoom, PageShort };
+// for a snapshot's file and that page, room for "Show.dat" and a page but
+// not for a snapshot's file, or a page less than the files of an item take
+// (where their bytes, and a small file, would still fit).
+enum class Block { Full, ReadOnly, OnePage, SnapshotRoom, ShowDataRoom, PageShort };
 Q_DECLARE_METATYPE(Block)
 
 class TestStartupFullDisk : public QObject, protected SimulatedMixerGuiTest
@@ -122,6 +125,9 @@ private:
     bool m_isBlocked = false;
     QString m_tempMount;  // a small file system over this copy's temporary folder
     qint64 m_snapshotBytes = 0;  // a snapshot file as the file system counts it
+    qint64 m_showDataBytes = 0;  // "Show.dat" as the file system counts it
+    Show* m_rowShow = nullptr;   // the show each row's mixer starts with
+    int m_rowMixers = 0;         // mixers started for rows so far
     qint64 m_pageShortBytes = 0;  // what a page short leaves, set by the row
 
     static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
@@ -143,6 +149,8 @@ private:
             return QStringLiteral("one page left");
         case Block::SnapshotRoom:
             return QStringLiteral("a snapshot's room left");
+        case Block::ShowDataRoom:
+            return QStringLiteral("room for Show.dat, not a snapshot");
         case Block::PageShort:
             return QStringLiteral("a page short");
         }
@@ -153,6 +161,7 @@ private:
     {
         return how == Block::OnePage        ? 4096
             : how == Block::SnapshotRoom ? m_snapshotBytes + 4096
+            : how == Block::ShowDataRoom ? m_showDataBytes + 4096
             : how == Block::PageShort    ? m_pageShortBytes
                                          : 0;
     }
@@ -296,6 +305,8 @@ private slots:
         m_exports = m_mount + QStringLiteral("/exports");
         QVERIFY(QDir().mkpath(m_exports));
         QVERIFY(startOnModel12());
+        m_rowShow = mixer->getCurrentShow();
+        QVERIFY(m_rowShow);
         // An archive of the whole library to import later, written while
         // there is room.
         presenter()->setType(ImportExportPresenter::Shows, false);
@@ -312,6 +323,62 @@ private slots:
         presenter()->clearResultText();
     }
 
+    // Each row from its own state, whatever the row before it left (a row
+    // that failed may leave its mixer dropped, its show not stored, a
+    // dialog up): no dialog or panel up, and a simulated mixer of its own,
+    // connected with the show the first one held, which holds a snapshot of
+    // the user's, notes and a picture. The library takes files again
+    // (cleanup).
+    void init()
+    {
+        if (!m_trouble.isEmpty())
+            QSKIP(qPrintable(m_trouble));
+        dismissEveryDialog();
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        m_refusals.reset();
+        if (simulator) {
+            simulator->setShowEditHandler({});
+            QVERIFY(releaseAndWaitClosed());
+            simulator.reset();
+        }
+        mixer = nullptr;
+        dismissEveryDialog();
+        auto* offline = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(offline && !offline->isOnline());
+        QVERIFY(library()->indexOf(m_rowShow) >= 0);
+        if (offline->getCurrentShow() != m_rowShow) {
+            library()->pushShowToDevice(m_rowShow, offline);
+            QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), m_rowShow, TestTimeout::bound());
+        }
+        SimulatedMixer::Config config;
+        config.model = 12;
+        QVERIFY(connectFound(config, {}, QStringLiteral("Full row %1").arg(++m_rowMixers)));
+        m_mixerName = QString::fromUtf8("Hollins\u2022Full row %1").arg(m_rowMixers);
+        QCOMPARE(mixer->getCurrentShow(), m_rowShow);
+        awaitSettled();
+        followWithTwin();
+        if (m_rowShow->snapshotCount() < 2) {
+            m_rowShow->storeNewSnapshot();
+            QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->snapshotCount(), 2, TestTimeout::bound());
+            awaitSettled();
+        }
+        if (m_rowShow->getNotes().isEmpty()) {
+            m_rowShow->setNotes(QStringLiteral("Notes kept"));
+            QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->getNotes(), QStringLiteral("Notes kept"), TestTimeout::bound());
+            awaitSettled();
+        }
+        if (m_rowShow->showImageCount() == 0) {
+            m_rowShow->setShowImageToIconAtIndex(1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->showImageCount(), 1, TestTimeout::bound());
+            awaitSettled();
+        }
+        QCOMPARE(simulator->showCrc(), m_rowShow->getCrc());
+        // What the mixer a row left dropped never took is said as it is
+        // let go, which may come after the new one is up.
+        dismissEveryDialog();
+        QCOMPARE(dialogTitle(), QString());
+    }
+
     // A snapshot edit the mixer agrees to, its show's checksum changed as a
     // real mixer's is (that of the show given the same edit), which the
     // library folder takes no file of. Asked from the window or made on the
@@ -324,13 +391,18 @@ private slots:
         QTest::addColumn<Block>("how");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<bool>("onMixer");
-        for (const char* edit : { "store", "rename", "delete", "recall" }) {
+        for (const char* edit : { "store", "replace", "rename", "delete", "recall" }) {
             for (const bool onMixer : { false, true }) {
                 // Room for the snapshot's file but not for "Show.dat" matters
-                // to a store alone (the others write no snapshot).
+                // to a new snapshot's store alone, room for "Show.dat" but
+                // not for the file to a replacing one's (the others write no
+                // snapshot).
                 const bool stores = edit == QLatin1String("store");
-                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage, Block::SnapshotRoom }) {
-                    if (how == Block::SnapshotRoom && !stores)
+                const bool replaces = edit == QLatin1String("replace");
+                for (const Block how : { Block::Full, Block::ReadOnly, Block::OnePage, Block::SnapshotRoom,
+                                         Block::ShowDataRoom }) {
+                    if ((how == Block::SnapshotRoom && !stores) || (how == Block::ShowDataRoom && !replaces)
+                        || (how == Block::OnePage && replaces))
                         continue;
                     QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3")
                                                  .arg(blockName(how), QLatin1String(edit),
@@ -363,8 +435,13 @@ private slots:
         // A snapshot's file as the file system counts it (whole pages).
         m_snapshotBytes = (QFileInfo(show->snapshotAtIndex(1)->getPath()).size() + 4095) / 4096 * 4096;
         QVERIFY(m_snapshotBytes > 0);
+        m_showDataBytes = (QFileInfo(show->getPath() + QStringLiteral("/Show.dat")).size() + 4095) / 4096 * 4096;
+        QVERIFY(m_showDataBytes > 0);
+        // Room for "Show.dat" and a page leaves none for a snapshot's file.
+        if (how == Block::ShowDataRoom)
+            QVERIFY(m_showDataBytes + 4096 < m_snapshotBytes);
         const int connections = simulator->connectionCount();
-        const int request = edit == QLatin1String("store")    ? CARILLO_AE_STORE_SNAPSHOT
+        const int request = edit == QLatin1String("store") || edit == QLatin1String("replace") ? CARILLO_AE_STORE_SNAPSHOT
                             : edit == QLatin1String("rename") ? CARILLO_AE_NAME_SNAPSHOT
                             : edit == QLatin1String("delete") ? CARILLO_AE_DELETE_SNAPSHOT
                                                               : CARILLO_AE_LOAD_SNAPSHOT;
@@ -377,6 +454,8 @@ private slots:
         if (onMixer) {
             if (edit == QLatin1String("store"))
                 simulator->consoleStoreSnapshot(count);
+            else if (edit == QLatin1String("replace"))
+                simulator->consoleStoreSnapshot(1);
             else if (edit == QLatin1String("rename"))
                 simulator->consoleNameSnapshot(1, QStringLiteral("Renamed on the mixer"));
             else if (edit == QLatin1String("delete"))
@@ -1247,11 +1326,15 @@ private:
             return;
         }
         const bool deletes = edit == QLatin1String("delete");
-        QVERIFY(gui.click(gui.find(deletes ? QStringLiteral("snapshotDeleteCell") : QStringLiteral("snapshotRecallCell"),
+        const bool replaces = edit == QLatin1String("replace");
+        QVERIFY(gui.click(gui.find(deletes    ? QStringLiteral("snapshotDeleteCell")
+                                   : replaces ? QStringLiteral("snapshotReplaceCell")
+                                              : QStringLiteral("snapshotRecallCell"),
                                    page)));
-        if (deletes || GlobalSettings::singleton()->getConfirmSnapshotRecall()) {
-            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), deletes ? QStringLiteral("Delete Snapshot")
-                                                             : QStringLiteral("Recall Snapshot"),
+        if (deletes || replaces || GlobalSettings::singleton()->getConfirmSnapshotRecall()) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), deletes    ? QStringLiteral("Delete Snapshot")
+                                                     : replaces ? QStringLiteral("Replace Snapshot")
+                                                                : QStringLiteral("Recall Snapshot"),
                                       TestTimeout::bound());
             QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
             QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
@@ -1336,11 +1419,32 @@ private:
         QCOMPARE(dialog()->getMessageText(), text);
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Stored"));
     }
+    // Whatever dialogs a row left, answered with their first button.
+    void dismissEveryDialog()
+    {
+        for (int i = 0; i < 8 && dialog()->isShown(); ++i) {
+            const QString title = dialog()->getTitleText();
+            const int waiting = dialog()->waitingCount();
+            (void)pressWhenReadable(dialog(), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown() || dialog()->getTitleText() != title
+                                         || dialog()->waitingCount() != waiting,
+                                     TestTimeout::bound());
+        }
+        QVERIFY(!dialog()->isShown());
+    }
     void dismissDialog()
     {
         QVERIFY(pressWhenReadable(dialog(), 0));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
     }
+    // No dialog left up by an earlier row.
+    bool dismissAnyDialog()
+    {
+        if (dialog()->isShown())
+            (void)pressWhenReadable(dialog(), 0);
+        return QTest::qWaitFor([] { return !dialog()->isShown(); }, TestTimeout::bound());
+    }
+
     int framesFromApp(int id, int subCode, int from = 0) const
     {
         return simulator->framesMatching(SimulatedMixer::fromApp(id, subCode), from).size();
@@ -1662,7 +1766,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(QString, told);
         if (!mixer || !mixer->isShowNotStored() || !mixer->isOnline())
-            enterNotStored(QStringLiteral("requests"));
+            enterNotStored(QStringLiteral("requests ") + QString::fromLatin1(QTest::currentDataTag()));
         if (QTest::currentTestFailed())
             return;
         QVERIFY(block(Block::ReadOnly));
@@ -2002,6 +2106,120 @@ private slots:
         QVERIFY(gui.waitSlideoverClosed(QStringLiteral("devices")));
     }
 
+    // A picture given to the first input from a file while the library
+    // folder is full or nearly so, on the offline mixer or on a mixer of the
+    // row's own: refused and said, and nothing changes. The channel keeps its
+    // picture (in the window and on the mixer, which is sent no image and no
+    // picture), the show holds the images it held, and a snapshot stored
+    // once there is room again names no picture the show does not hold.
+    void aRefusedPictureChangesNothing_data()
+    {
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<bool>("connected");
+        for (const bool connected : { false, true }) {
+            for (const Block how : { Block::Full, Block::OnePage })
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(how == Block::Full ? QStringLiteral("0 KB left")
+                                                                                         : QStringLiteral("4 KB left"),
+                                                                     connected ? QStringLiteral("connected")
+                                                                               : QStringLiteral("offline"))))
+                    << how << connected;
+        }
+    }
+    void aRefusedPictureChangesNothing()
+    {
+        QFETCH(Block, how);
+        QFETCH(bool, connected);
+        // The row's own state: the offline mixer, and for a connected row a
+        // simulated mixer of its own that holds the offline mixer's show.
+        if (simulator && mixer && mixer->isOnline())
+            QVERIFY(releaseAndWaitClosed());
+        QVERIFY(dismissAnyDialog());
+        auto* device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+        QVERIFY(device && !device->isOnline());
+        QTRY_VERIFY_WITH_TIMEOUT(device->getCurrentShow(), TestTimeout::bound());
+        device->channelModel()->input(0)->imageIndexParameter()->setValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        if (connected) {
+            SimulatedMixer::Config config;
+            config.model = 12;
+            static int mixers = 0;
+            QVERIFY(connectFound(config, {}, QStringLiteral("Pictures %1").arg(++mixers)));
+            device = mixer;
+            followWithTwin();
+            awaitSettled();
+        }
+        Show* show = device->getCurrentShow();
+        QVERIFY(show);
+        Parameter* picture = device->channelModel()->input(0)->imageIndexParameter();
+        const int before = picture->getValue().toInt();
+        QVERIFY(before == 0 || before >= 1000);
+        const int images = show->userImageCount();
+        QList<quint32> crcs;
+        for (int slot = 0; slot < 64; ++slot)
+            crcs << show->userImageChecksum(slot);
+        QVERIFY(m_outside.isValid());
+        QFile file(m_outside.filePath(QStringLiteral("refused.png")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(pictureBytes()) > 0);
+        file.close();
+
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        QSignalSpy refusals(device, &OrvDevice::requestRefused);
+        const int mark = connected ? simulator->frameCount() : 0;
+        // "Image From Disk" in the first input's channel menu, the file
+        // picked.
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("1")))));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("imageCell"), popover)));
+        QQuickItem* menu = gui.waitFor(QStringLiteral("channelImagePage"), popover);
+        QVERIFY(menu);
+        QVERIFY(QMetaObject::invokeMethod(menu, "pickedImage", Q_ARG(QVariant, file.fileName()), Q_ARG(QVariant, true)));
+        QVERIFY(GuiDriver::waitShown(popover, false));
+        const QString said = QStringLiteral("The change could not be stored. ") + libraryText();
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), said, TestTimeout::bound());
+        QCOMPARE(refusals.count(), 1);
+        gui.screenshot(QStringLiteral("fulldisk_picture_") + shotTag());
+        // The channel's picture as it was, in the window and on the mixer.
+        QCOMPARE(picture->getValue().toInt(), before);
+        QQuickItem* box = gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("1")));
+        QVERIFY(box);
+        QCOMPARE(box->property("imageValue").toInt(), before);
+        if (connected) {
+            awaitSettled();
+            waitUntilWireDrained();
+            QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_WRITE_SHOW, mark), 0);
+            QCOMPARE(setsCarrying(picture, mark), 0);
+            QCOMPARE(simulator->parameter(picture->getTarget(), picture->getPid()), quint32(before));
+            QVERIFY(!mixer->isShowNotStored());
+        }
+        // The show's images and files as they were.
+        QTRY_COMPARE_WITH_TIMEOUT(show->userImageCount(), images, TestTimeout::bound());
+        for (int slot = 0; slot < 64; ++slot)
+            QCOMPARE(show->userImageChecksum(slot), crcs.at(slot));
+        QCOMPARE(TestMounts::changedEntries(files, filesBelow(library()->getPath())), QString());
+        QCOMPARE(libraryDisagreements(), QString());
+
+        // Room again: a snapshot stored now names only pictures the show
+        // holds.
+        QVERIFY(unblock(how));
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        const int count = show->snapshotCount();
+        askSnapshotEdit(QStringLiteral("store"));
+        QTRY_COMPARE_WITH_TIMEOUT(show->snapshotCount(), count + 1, TestTimeout::bound());
+        if (connected)
+            awaitSettled();
+        Snapshot* stored = show->snapshotAtIndex(count);
+        QVERIFY(stored);
+        for (int slot : stored->getImageIndexes())
+            QVERIFY2(show->getUserImages()->imageStateAtIndex(slot) == ShowUserImage::Used,
+                     qPrintable(QStringLiteral("the snapshot names picture %1, which the show does not hold").arg(slot + 1)));
+        QCOMPARE(picture->getValue().toInt(), before);
+        QCOMPARE(libraryDisagreements(), QString());
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+    }
     void cleanup()
     {
         if (!m_tempMount.isEmpty())

@@ -37,7 +37,9 @@
 #include "DialogPress.h"
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
+#include "CarilloDevice.h"
 #include "Channel.h"
+#include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
 #include "ConnectivityManager.h"
 #include "GenericDialogController.h"
@@ -110,6 +112,7 @@ enum class Kind {
     LockedLeave,
     Refused,
     StoreWhileWaiting,
+    LockedReturn,
 };
 
 const char* kindName(Kind k)
@@ -138,6 +141,7 @@ const char* kindName(Kind k)
     case Kind::LockedLeave: return "lock across a switch away and back";
     case Kind::Refused: return "mixer refuses user";
     case Kind::StoreWhileWaiting: return "mixer stores while user waits";
+    case Kind::LockedReturn: return "lock across a switch away and a return within the bound";
     }
     return "?";
 }
@@ -167,7 +171,7 @@ QList<Step> generate(quint32 seed, int count)
 {
     Numbers n(seed);
     // Weights by kind, in declaration order.
-    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4, 2, 3, 3 };
+    const int weights[] = { 16, 8, 4, 2, 10, 3, 5, 3, 3, 2, 2, 3, 3, 2, 2, 3, 2, 4, 2, 4, 2, 3, 3, 2 };
     int total = 0;
     for (int w : weights)
         total += w;
@@ -1392,6 +1396,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             return lockedLeave(a, b);
         case Kind::Refused:
             return refusedChange(a, b);
+        case Kind::LockedReturn:
+            return lockedReturn(a, b);
         case Kind::StoreWhileWaiting:
             return storeWhileWaiting(a, b);
         }
@@ -1869,6 +1875,132 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         if (!error.isEmpty())
             return error;
         return switchTo(here, dev());
+    }
+
+    // Another controller holds the mixer's changes while the user changes
+    // values, switches to the other mixer and picks this one again while
+    // the leave still waits for the lock. Released after the return
+    // (a % 2 == 0), the changes reach the mixer; held past the leave's
+    // bound, they are given up and said ("Changes Not Sent"). Either way
+    // the window then shows what the mixer holds.
+    QString lockedReturn(quint32 a, quint32 b)
+    {
+        QString error = quiet();
+        if (!error.isEmpty())
+            return error;
+        const bool released = a % 2 == 0;
+        const int here = current;
+        const int there = 1 - here;
+        Side& side = cur();
+        SimulatedMixer& mixer = sim();
+        OrvDevice* device = dev();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        const auto saysNotSent = [dialog] {
+            return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
+        };
+        if (saysNotSent())
+            return QStringLiteral("a notice of changes not sent was up before the step");
+        mixer.sendLockChanges(4);
+        if (!QTest::qWaitFor([&] { return device->showLockLevel() != 0; }, shortBound()))
+            return QStringLiteral("the lock did not reach the mixer object");
+        Numbers n(a ^ (b << 5));
+        QHash<QString, Parameter*> held;
+        QHash<QString, quint32> mixerHeld;
+        QHash<QString, quint32> userSet;
+        const int changes = 1 + n.below(4);
+        for (int i = 0; i < changes; ++i) {
+            Parameter* p = poolParameter(n.below(2) ? switchPool : numericPool, n.next());
+            if (!held.contains(keyText(p)))
+                mixerHeld.insert(keyText(p), mixer.parameter(p->getTarget(), p->getPid()));
+            p->setValueFromQml(valueFor(p, n.next()));
+            noteUser(p, false);
+            held.insert(keyText(p), p);
+            userSet.insert(keyText(p), p->getBytes());
+            QCoreApplication::processEvents();
+        }
+        const int boundMs = int(2000 * TestTimeout::scale());
+        int savedBoundMs = 0;
+        if (!onCommsThread([&] {
+                savedBoundMs = ConnectionTimings::current().closeSendingMs;
+                ConnectionTimings::current().closeSendingMs = boundMs;
+            }))
+            return QStringLiteral("the bound could not be set");
+        const int mark = mixer.frameCount();
+        const int connections = mixer.connectionCount();
+        mixers->addDetectedMixerFromRecord(sides[there].record);
+        mixers->addConnectedMixerFromDetected(sides[there].device);
+        current = there;
+        partedMarker(device);
+        OrvDevice* parting = dev();
+        mixers->addDetectedMixerFromRecord(side.record);
+        mixers->addConnectedMixerFromDetected(device);
+        current = here;
+        partedMarker(parting);
+        // Back while the leave still waits for the lock: the connection left
+        // is asked to reopen once its sending ends.
+        bool waiting = false;
+        ConnectivityManager* manager = cm;
+        const bool asked = QTest::qWaitFor(
+            [&] {
+                onCommsThread([&] {
+                    for (CarilloDevice* c : manager->getMixerConnections()) {
+                        if (c->getDevice() == device)
+                            waiting = c->lifecycle().phase() == ConnectionLifecycle::Phase::DrainingThenReopen;
+                    }
+                });
+                return waiting;
+            },
+            shortBound());
+        if (!asked)
+            return QStringLiteral("the return did not find the leave waiting for the lock%1").arg(connectionText(side));
+        if (released)
+            mixer.sendUnlockChanges(4);
+        QString said;
+        const bool over = QTest::qWaitFor(
+            [&] {
+                if (saysNotSent()) {
+                    said = dialog->getMessageText();
+                    (void)dialog->press(0);
+                }
+                return mixer.connectionCount() > connections && (released || !said.isEmpty());
+            },
+            TestTimeout::bound());
+        onCommsThread([&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; });
+        if (!over)
+            return QStringLiteral("the return under a lock did not reconnect%1 (said: \"%2\")")
+                .arg(released ? QString() : QStringLiteral(" or say what it gave up"), said)
+                + connectionText(side);
+        if (released && !said.isEmpty())
+            return QStringLiteral("changes sent were said not to be: ") + said;
+        error = waitConnected(here);
+        if (!error.isEmpty())
+            return error;
+        if (saysNotSent())
+            return QStringLiteral("changes were said not to be sent after the return: ") + dialog->getMessageText();
+        const QList<SimFrame> sets = mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark);
+        for (Parameter* p : held) {
+            const QList<quint32> sent = sentValues(sets, p->getTarget(), p->getPid());
+            // Once each, with the user's last value; none for a value the
+            // mixer held already.
+            const quint32 want = userSet.value(keyText(p));
+            if (released
+                && (sent.size() > 1 || mixer.parameter(p->getTarget(), p->getPid()) != want
+                    || (sent.isEmpty() && mixerHeld.value(keyText(p)) != want)))
+                return QStringLiteral("released after the return, %1 went out as %2 (the mixer holds %3, the user set %4)")
+                    .arg(keyText(p), listText(sent))
+                    .arg(mixer.parameter(p->getTarget(), p->getPid()))
+                    .arg(want);
+            if (!released && mixer.parameter(p->getTarget(), p->getPid()) != mixerHeld.value(keyText(p)))
+                return QStringLiteral("given up, %1 reached the mixer as %2").arg(keyText(p)).arg(mixer.parameter(p->getTarget(), p->getPid()));
+        }
+        if (!released) {
+            // The mixer's values stand, and the window shows them.
+            for (auto it = held.cbegin(); it != held.cend(); ++it) {
+                userPending.remove(it.key());
+                side.userLatest.remove(it.key());
+            }
+        }
+        return quiet();
     }
 
     QString switchTo(int side, OrvDevice* parting)

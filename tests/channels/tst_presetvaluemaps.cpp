@@ -278,7 +278,10 @@ private slots:
             OutputChannelPresetData::pasteToChannel(target, map, folder);
         PresetValues::setChannelPictureImporter(nullptr);
         QCOMPARE(calls, imported);
-        QCOMPARE(target->imageIndexParameter()->getValue(), QVariant(7));
+        // Without a folder the index is the clipboard's, of the same show;
+        // with one the show gives the index once it holds the picture (this
+        // importer holds none).
+        QCOMPARE(target->imageIndexParameter()->getValue(), QVariant(imported.isEmpty() ? 7 : 0));
     }
 
     void wholeChannels()
@@ -306,13 +309,14 @@ private slots:
         QVERIFY(imported.isEmpty()); // a built-in icon only sets the index
         QCOMPARE(target->imageIndexParameter()->getValue(), QVariant(1005));
 
-        // A user picture is taken into the current show; an empty name
-        // never clears the target's.
+        // A user picture is taken into the current show, which gives the
+        // channel its own slot (this importer none): the preset's slot
+        // number is not taken. An empty name never clears the target's.
         PresetValueMap picture { { "channelImageIndex", 3.0 }, { "channelName", QString() } };
         InputChannelPresetData::pasteToChannel(target, picture, QStringLiteral("/x/channelImage"));
         QCOMPARE(imported, QStringList { "/x/channelImage.png" });
         QCOMPARE(target->getNameParameterValue(), QStringLiteral("Lead"));
-        QCOMPARE(target->imageIndexParameter()->getValue(), QVariant(3));
+        QCOMPARE(target->imageIndexParameter()->getValue(), QVariant(1005));
         PresetValues::setChannelPictureImporter(nullptr);
 
         // Defaults clear the name and picture.

@@ -602,7 +602,7 @@ void TestConnectionLifecycle::closeForQuitIsOrderly()
             device,
             [device, &wasReady] {
                 wasReady = device->isReady();
-                device->lifecycle().closeInOrder(QDeadlineTimer(1000), 25);
+                ConnectionLifecycle::closeAtQuit({ &device->lifecycle() }, 25, 1000);
             },
             Qt::BlockingQueuedConnection);
         thread.quit();

@@ -17,6 +17,8 @@
 #include "ParameterOutbox.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
+#include "PullMachine.h"
+#include "StateEvent.h"
 
 #include "CarilloSystemRequests.h"
 #include "ConnectMachine.h"
@@ -26,6 +28,7 @@
 #include "SimulatedMixer.h"
 #include "TestTimeout.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -355,22 +358,39 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit_data()
 {
     QTest::addColumn<bool>("quit");     // the quit's close, or a leave
     QTest::addColumn<bool>("released"); // the lock ends within the bound
-    QTest::newRow("leave, lock released within the bound") << false << true;
-    QTest::newRow("leave, lock kept past the bound") << false << false;
-    QTest::newRow("quit, lock released within the bound") << true << true;
-    QTest::newRow("quit, lock kept past the bound") << true << false;
+    QTest::addColumn<bool>("again");    // the same mixer picked again while the leave waits
+    QTest::addColumn<bool>("refused");  // the mixer refuses the change (NACK 3) once the lock ends
+    QTest::newRow("leave, lock released within the bound") << false << true << false << false;
+    QTest::newRow("leave, lock kept past the bound") << false << false << false << false;
+    QTest::newRow("quit, lock released within the bound") << true << true << false << false;
+    QTest::newRow("quit, lock kept past the bound") << true << false << false << false;
+    QTest::newRow("picked again then unlocked") << false << true << true << false;
+    QTest::newRow("picked again, lock never released") << false << false << true << false;
+    QTest::newRow("leave, lock released, the change refused") << false << true << false << true;
+    QTest::newRow("quit, lock released, the change refused") << true << true << false << true;
 }
 
 // Another controller's snapshot lock holds the user's change as the user
 // leaves the mixer or quits: the change goes out once the lock ends within
 // the bound of the close; held past it, it is given up and said (an alert
-// at a leave, a warning at a quit), and nothing of it is left to count.
+// at a leave, a warning at a quit), and nothing of it is left to count. The
+// same mixer picked again while the leave waits changes none of it: the
+// change is the leave's, and the reopened connection shows what the mixer
+// holds. Refused once the lock ends, it is said as given up, and the mixer
+// object shows what the mixer holds.
 void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
 {
     QFETCH(bool, quit);
     QFETCH(bool, released);
+    QFETCH(bool, again);
+    QFETCH(bool, refused);
     Harness own;
     QVERIFY(own.start());
+    // The harness stops the connect sequence where it stands: nothing of
+    // its show pull is to start over at the unlock.
+    StateEvent::drop(own.device->machines().pullMachine->hitWaypoint(PULL_RESET, nullptr));
+    // What the mixer holds, as its state dump says.
+    QVERIFY(own.syncState());
     Parameter* fader = own.mixer->parameterModel()->inputFader(0);
     QVERIFY(fader);
     const quint32 before = fader->getBytes();
@@ -382,28 +402,44 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
     fader->setValueFromQml(otherValue(fader));
     const quint32 user = fader->getBytes();
     QVERIFY(user != before);
+    // The program's own bookkeeping, held with it, is never counted.
+    Parameter* dirty = own.mixer->parameterModel()->snapshotDirty();
+    QVERIFY(dirty);
+    dirty->setValueFromQml(!dirty->getValue().toBool());
     QVERIFY(own.sendPhasesPassed());
     QCOMPARE(own.sets(from), QStringList());
+    if (refused) {
+        SimulatedMixer::FailureRule refuse;
+        refuse.mode = SimulatedMixer::Failure::Nack;
+        refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
+        refuse.code = 3;
+        refuse.count = -1;
+        own.sim.setFailure(refuse);
+    }
 
     GenericDialogController* dialog = GenericDialogController::singleton();
     const auto saysNotSent = [dialog] {
         return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
     };
-    const QString notSent = QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (another controller "
-                                           "held the mixer's changes): input 1 fader");
-    if (!released)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(notSent)));
+    const QString fader30 = QStringLiteral("input 1 fader %1").arg(QString::number(fader->getValue().toDouble(), 'g', 4));
+    const QString notSent = QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.")
+                                .arg(refused ? QStringLiteral("refused by the mixer")
+                                             : QStringLiteral("another controller held the mixer's changes"),
+                                     fader30);
+    if (!quit && (!released || refused))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(notSent));
+    const bool sent = released && !refused;
     if (quit) {
         // The quit drives the connection itself; the other controller
         // ends its lock once the quit says that it waits for it (ended
         // before, the change would go out as any change does), or keeps it.
         own.ticker.stop();
         std::optional<MessageCapture> log;
+        log.emplace();
         std::atomic<bool> closed { false };
         std::atomic<bool> unlocked { false };
         std::thread otherController;
         if (released) {
-            log.emplace();
             otherController = std::thread([&own, &log, &closed, &unlocked] {
                 if (TestTimeout::pollFromThread(
                         [&log] { return log->contains(QStringLiteral("closes once another controller's lock ends")); },
@@ -413,10 +449,22 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
                 }
             });
         }
-        own.device->lifecycle().closeInOrder(QDeadlineTimer(1000), 2);
+        QElapsedTimer quitTime;
+        quitTime.start();
+        ConnectionLifecycle::closeAtQuit({ &own.device->lifecycle() }, 2, 1000);
         closed = true;
         if (otherController.joinable())
             otherController.join();
+        // The quit waited for the lock, to its bound when it was kept.
+        if (!released)
+            QVERIFY2(quitTime.elapsed() >= 1500, qPrintable(QString::number(quitTime.elapsed())));
+        // Said on the standard error: what waits, and what was given up, the
+        // user's change alone.
+        const QString said = log->messages().join(QLatin1Char('\n'));
+        QVERIFY2(log->contains(QStringLiteral("closes once another controller's lock ends (at most 1500 ms): 1 change waits for it.")),
+                 qPrintable(said));
+        QCOMPARE(log->messages(QtWarningMsg).filter(QStringLiteral("could not be sent")),
+                 sent ? QStringList() : QStringList { notSent });
         log.reset();
         if (released)
             QVERIFY2(unlocked, "The quit never said that it waited for another controller's lock");
@@ -426,18 +474,57 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
         // The mixer object parts from the connection as the leave begins.
         own.device->sendPhase().closeTicket(own.mixer.get());
         own.device->setDevice(nullptr);
+        QObject::disconnect(&own.device->events(), &ConnectionEvents::update_parameters, own.mixer.get(),
+                            &Device::update_parameters);
         QVERIFY(own.device->lifecycle().isSendingBeforeClose());
-        if (released) {
+        if (again) {
+            // Picked again as the program picks a mixer: joined first, then
+            // the connection asked to open.
+            own.device->setDevice(own.mixer.get());
+            QObject::connect(&own.device->events(), &ConnectionEvents::update_parameters, own.mixer.get(),
+                             &Device::update_parameters);
+            own.device->sendPhase().openTicket(own.mixer.get());
+            own.device->lifecycle().connectToDevice();
+            QCOMPARE(own.device->lifecycle().phase(), ConnectionLifecycle::Phase::DrainingThenReopen);
+            QVERIFY(own.sendPhasesPassed());
+            QCOMPARE(own.sets(from), QStringList());
+        }
+        if (released)
             own.sim.sendUnlockChanges(4);
-        } else {
-            QVERIFY(waitFor(saysNotSent, TestTimeout::bound()));
+        if (!sent) {
+            // The mixer's refusal under another controller's snapshot lock
+            // says that the show is busy, too: answered as it comes up.
+            QVERIFY(waitFor(
+                [&] {
+                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                        (void)dialog->press(0);
+                    return saysNotSent();
+                },
+                TestTimeout::bound()));
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
             QVERIFY(pressWhenReadable(dialog, 0));
+            QVERIFY(waitFor([&] { return !saysNotSent(); }, TestTimeout::bound()));
         }
     }
-    QVERIFY(own.sim.waitForNoClient(TestTimeout::bound()));
-    QCOMPARE(own.sets(from), released ? QStringList { valueLine(fader, user) } : QStringList());
-    QCOMPARE(own.sim.parameter(fader->getTarget(), fader->getPid()), released ? user : before);
+    if (again) {
+        // The reopened connection reads the mixer's state: the window ends
+        // with what the mixer holds.
+        QVERIFY2(waitFor([&] { return own.sim.connectionCount() == 2 && own.device->isReady(); }, TestTimeout::bound()),
+                 qPrintable(QStringLiteral("connections %1 ready %2 phase %3 %4").arg(own.sim.connectionCount()).arg(own.device->isReady()).arg(int(own.device->lifecycle().phase())).arg([&]{ QStringList l; for (const SimFrame& f : own.sim.frames().mid(from)) l << QStringLiteral("%1%2:%3").arg(f.direction == SimFrame::FromApp ? ">" : "<").arg(f.id).arg(f.size() ? f.word(0) : 0); return l.join(' '); }())));
+        QVERIFY(own.syncState());
+        QVERIFY(own.sendPhasesPassed());
+    } else {
+        QVERIFY(own.sim.waitForNoClient(TestTimeout::bound()));
+        QCOMPARE(own.sim.connectionCount(), 1);
+    }
+    const QStringList faderSets = own.sets(from).filter(QRegularExpression(QStringLiteral("^value 5/%1 = ").arg(fader->getPid())));
+    QCOMPARE(faderSets, released ? QStringList { valueLine(fader, user) } : QStringList());
+    QCOMPARE(own.sim.parameter(fader->getTarget(), fader->getPid()), sent ? user : before);
+    // The window shows it: the mixer object reconnected, or left with the
+    // change refused.
+    if (again || (refused && !quit))
+        QVERIFY(waitFor([&] { return fader->getBytes() == own.sim.parameter(fader->getTarget(), fader->getPid()); },
+                        TestTimeout::bound()));
     QVERIFY(!saysNotSent());
     QCOMPARE(own.device->sendPhase().changedParameterCount(), 0);
     QVERIFY(own.device->sendPhase().changesBeforeReports().unanswered.isEmpty());

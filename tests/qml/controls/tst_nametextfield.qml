@@ -29,6 +29,18 @@ TestWindow {
         height: 36
         channel: root.channel
     }
+    // As the channel menu's field: the menu's channel, or the left channel
+    // of its pair while the pair is linked.
+    NameTextField {
+        id: pairField
+        objectName: "pairNameField"
+        property var menuChannel: null
+        x: 20
+        y: 70
+        width: 260
+        height: 36
+        channel: menuChannel ? (menuChannel.isLinked ? menuChannel.leftChannel() : menuChannel) : null
+    }
     Rectangle {
         id: elsewhere
         x: 20
@@ -55,6 +67,7 @@ TestWindow {
 
     SignalSpy { id: nameSpy; signalName: "valueChanged" }
     SignalSpy { id: givenSpy; target: field; signalName: "nameGiven" }
+    SignalSpy { id: pairGivenSpy; target: pairField; signalName: "nameGiven" }
 
     KeyTestCase {
         name: "NameTextField"
@@ -158,6 +171,82 @@ TestWindow {
             keyClick(Qt.Key_Return)
             compare(root.nameParameter.value, "Bass")
             root.nameParameter.value = ""
+        }
+
+        // The pair of inputs 3 and 4 linked or unlinked from elsewhere (the
+        // link switch of the menu's channel or of its partner) while the
+        // user types into the menu's name field: the typing and the cursor
+        // stay, and Return gives what was typed to both channels of the pair,
+        // whichever the field names now.
+        function test_aLinkChangeKeepsTheTyping_data() {
+            var rows = []
+            var changes = [
+                { change: "link", linkedBefore: false },
+                { change: "unlink", linkedBefore: true }
+            ]
+            for (var c = 0; c < changes.length; ++c) {
+                // A linked pair's menu is its left channel's.
+                var menus = changes[c].linkedBefore ? [2] : [2, 3]
+                for (var m = 0; m < menus.length; ++m) {
+                    for (var by of ["menu's channel", "partner"]) {
+                        rows.push({
+                            tag: changes[c].change + " by the " + by + ", menu on input " + (menus[m] + 1),
+                            linkedBefore: changes[c].linkedBefore,
+                            menu: menus[m],
+                            switched: by === "partner" ? (menus[m] ^ 1) : menus[m]
+                        })
+                    }
+                }
+            }
+            return rows
+        }
+        // Each row of the pair from its own state, whatever a row before it
+        // left: no menu's channel, the pair unlinked and its names default.
+        function cleanup() {
+            pairField.focus = false
+            pairField.menuChannel = null
+            var model = _testMixer12.channelModel
+            for (var i of [2, 3]) {
+                model.input(i).linkParameter().value = false
+                _mixerNames.of(model.input(i)).value = ""
+            }
+        }
+        function test_aLinkChangeKeepsTheTyping(data) {
+            var model = _testMixer12.channelModel
+            var three = model.input(2)
+            var four = model.input(3)
+            _mixerNames.of(three).value = "Three"
+            _mixerNames.of(four).value = "Four"
+            var link = model.input(data.switched).linkParameter()
+            link.value = data.linkedBefore
+            compare(three.isLinked, data.linkedBefore)
+            pairField.menuChannel = model.input(data.menu)
+            waitForRendering(root)
+            mouseClick(pairField)
+            activateWindow()
+            verify(pairField.activeFocus)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            typeText("Sna")
+            compare(pairField.text, "Sna")
+            compare(pairField.cursorPosition, 3)
+
+            // Linked or unlinked from elsewhere, as the mixer reports it.
+            link.value = !data.linkedBefore
+            compare(three.isLinked, !data.linkedBefore)
+            // Linked, the field names the pair by its left channel.
+            compare(pairField.channel, three)
+            verify(pairField.activeFocus)
+            compare(pairField.text, "Sna")
+            compare(pairField.cursorPosition, 3)
+
+            pairGivenSpy.clear()
+            typeText("re")
+            keyClick(Qt.Key_Return)
+            tryVerify(function () { return !pairField.activeFocus })
+            compare(pairField.text, "Snare")
+            compare(_mixerNames.of(three).value, "Snare")
+            compare(_mixerNames.of(four).value, "Snare")
+            compare(pairGivenSpy.count, 1)
         }
 
         // A name cut as the mixer's label slot cuts it; the channel changed

@@ -1,0 +1,119 @@
+#include "ReplacedChanges.h"
+
+#include "Channel.h"
+#include "GenericDialogController.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceParameterModel.h"
+#include "OrvEnums.h"
+#include "Parameter.h"
+
+#include <QStringList>
+
+void ReplacedChanges::watch(OrvDevice* mixer)
+{
+    if (!mixer || mixer->isDummy() || mixer->findChild<ReplacedChanges*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    new ReplacedChanges(mixer);
+}
+
+ReplacedChanges::ReplacedChanges(OrvDevice* mixer)
+    : QObject(mixer)
+    , mixer(mixer)
+{
+    connect(mixer, &Device::onlineChanged, this, &ReplacedChanges::onlineChanged);
+    connect(mixer, &OrvDevice::isSynchronisedChanged, this, &ReplacedChanges::synchronisedChanged);
+}
+
+void ReplacedChanges::onlineChanged()
+{
+    // Noting begins when a connection goes down; what the user changes
+    // once it is up again is watched only to be dropped from the notes.
+    if (mixer->isOnline() || listening)
+        return;
+    OrvDeviceParameterModel* model = mixer->parameterModel();
+    if (!model)
+        return;
+    listening = new QObject(this);
+    QList<Parameter*> all;
+    all << model->globalParameterList() << model->showParameterList() << model->infoParameterList()
+        << model->snapshotParameterList() << model->globalStringParameterList() << model->snapshotStringParameterList();
+    // The snapshot-dirty flag follows the user's changes; the program sets
+    // it itself.
+    const Parameter* bookkeeping = model->snapshotDirty();
+    for (Parameter* parameter : qAsConst(all)) {
+        if (parameter && parameter != bookkeeping)
+            connect(parameter, &Parameter::valueReadyToBeSent, listening, [this, parameter] { changedByUser(parameter); });
+    }
+}
+
+void ReplacedChanges::changedByUser(Parameter* parameter)
+{
+    if (mixer->isOnline()) {
+        // Sent after the returning mixer's state: it stands.
+        noted.remove(parameter);
+        return;
+    }
+    if (!noted.contains(parameter))
+        order.append(parameter);
+    noted.insert(parameter, wordOf(parameter));
+}
+
+QVariant ReplacedChanges::wordOf(const Parameter* parameter)
+{
+    // As the mixer holds it: the raw word (a typed value may come back as
+    // another type of the same number), the text of a name.
+    if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
+        return parameter->syncedText();
+    return parameter->syncedBytes();
+}
+
+void ReplacedChanges::synchronisedChanged()
+{
+    // Told once the mixer's state has been applied whole.
+    if (!mixer->isSynchronised() || !listening)
+        return;
+    delete listening;
+    int count = 0;
+    QStringList places;
+    for (Parameter* parameter : qAsConst(order)) {
+        const auto given = noted.constFind(parameter);
+        if (given == noted.constEnd() || wordOf(parameter) == given.value())
+            continue;
+        ++count;
+        const QString place = placeOf(parameter);
+        if (!places.contains(place))
+            places.append(place);
+    }
+    noted.clear();
+    order.clear();
+    if (count == 0)
+        return;
+    GenericDialogController* dialog = GenericDialogController::singleton();
+    dialog->ask(dialog, QStringLiteral("Changes Replaced"), noticeText(count, places, mixer->modelName(), mixer->name()),
+                { { QStringLiteral("Dismiss"), [dialog] { dialog->hide(false); }, GenericDialogController::AcknowledgeRole } });
+}
+
+QString ReplacedChanges::placeOf(const Parameter* parameter) const
+{
+    OrvDeviceChannelModel* channels = mixer->channelModel();
+    const auto kind = OrvEnums::OrvChannel(parameter->getChannel());
+    if (channels && kind != OrvEnums::ORVCHANNEL_NULL && parameter->getChannelInstance() > 0
+        && !parameter->getIsFxParameter()) {
+        Channel* channel = channels->getChannel(kind, parameter->getChannelInstance() - 1, Channel::ALWAYS_LINKED_NO);
+        if (channel && channel->isValid())
+            return channel->name();
+    }
+    return QStringLiteral("other settings");
+}
+
+QString ReplacedChanges::noticeText(int count, const QStringList& places, const QString& model, const QString& name)
+{
+    const bool one = count == 1;
+    return QStringLiteral("%1 %2 made while the %3 \"%4\" was not connected %5 replaced by the mixer's own %6 when it "
+                          "connected again: %7.")
+        .arg(count)
+        .arg(one ? QStringLiteral("change") : QStringLiteral("changes"), model, name,
+             one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("value") : QStringLiteral("values"),
+             places.join(QStringLiteral(", ")));
+}

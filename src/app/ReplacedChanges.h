@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+class OrvDevice;
+class Parameter;
+
+// The user's changes that a mixer's return replaced, said once. While the
+// mixer's connection is down the window takes the user's changes (a fader, a
+// paste, a preset's reset) but nothing sends them; when the mixer comes back
+// its state is read whole and its values win. Each parameter the user changed
+// while the mixer was down is noted with the value given; once the returning
+// mixer's state is in place, those whose value is no longer the user's were
+// replaced by the mixer's, and one notice names how many and on which
+// channels. A change made after the mixer came back goes out after its state
+// and stays, so it is no longer noted. Lives on the mixer's (GUI) thread, a
+// child of the mixer.
+class ReplacedChanges : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Watches mixer from now on; a mixer watched already is not watched twice.
+    static void watch(OrvDevice* mixer);
+
+private:
+    explicit ReplacedChanges(OrvDevice* mixer);
+
+    // The notice's text for count replaced changes on the places named, for
+    // the mixer named model and name.
+    static QString noticeText(int count, const QStringList& places, const QString& model, const QString& name);
+
+    void onlineChanged();
+    void synchronisedChanged();
+    void changedByUser(Parameter* parameter);
+    static QVariant wordOf(const Parameter* parameter);
+    // Where a parameter sits, as the window names it: its channel's name, or
+    // "other settings".
+    QString placeOf(const Parameter* parameter) const;
+
+    OrvDevice* const mixer;
+    // Holds the connections to the parameters while changes are noted.
+    QPointer<QObject> listening;
+    // Each parameter changed while the mixer was down, and the value given
+    // (wordOf).
+    QHash<Parameter*, QVariant> noted;
+    // In the order first noted, for the notice.
+    QList<Parameter*> order;
+};

@@ -1,0 +1,429 @@
+// A library show one of whose snapshot files does not read (cut to 0 bytes,
+// or one byte changed), through the program's own start-up: the show's Load
+// and the snapshot's recall, offline and on the simulated mixer, say so in
+// the window naming the show and the snapshot; the recall is refused (the
+// mixer not asked, the window's mark and dirty flag as they were, the fader
+// where it stood), the show's other snapshot still recalls, and the file
+// keeps its bytes. Run once under each renderer.
+
+#include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
+#include "StartupHarness.h"
+#include "TestTimeout.h"
+
+#include "GlobalSettings.h"
+#include "GenericDialogController.h"
+#include "MixerManager.h"
+#include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
+#include "OrvDeviceParameterModel.h"
+#include "Parameter.h"
+#include "RootPresenter.h"
+#include "Show.h"
+#include "ShowDatabase.h"
+#include "Snapshot.h"
+#include "Taper.h"
+#include "TaperDistributor.h"
+#include "carillo_vocabulary.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QSignalSpy>
+
+namespace {
+
+// As asked before start-up, which takes the variable in.
+const QString askedRenderer = qEnvironmentVariable("QT_QUICK_BACKEND");
+
+constexpr float quietLevel = -81.0f;   // input 1 in snapshot 1, the damaged one
+constexpr float steadyLevel = -40.0f;  // input 1 in snapshot 2
+constexpr float mixLevel = -9.5f;      // input 1 as the mix stands
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<unreadable>");
+}
+
+} // namespace
+
+class TestStartupDamagedSnapshot : public QObject, protected SimulatedMixerGuiTest
+{
+    Q_OBJECT
+
+public:
+    explicit TestStartupDamagedSnapshot(StartupHarness* harness)
+        : SimulatedMixerGuiTest(harness)
+    {
+    }
+
+private:
+    Show* m_show = nullptr;
+    QString m_path;      // the damaged snapshot's file
+    QByteArray m_bytes;  // its bytes once damaged
+
+    static ShowDatabase* library() { return ShowDatabase::singleton(); }
+    static OrvDevice* current() { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
+    static GenericDialogController* dialog() { return GenericDialogController::singleton(); }
+    static Parameter* level(OrvDevice* device) { return device->channelModel()->input(0)->faderParameter(); }
+    static int lastSnapshot(OrvDevice* device) { return device->parameterModel()->lastSnapshot()->getValue().toInt(); }
+    static bool dirty(OrvDevice* device) { return device->parameterModel()->snapshotDirty()->getValue().toBool(); }
+    static QString shotTag()
+    {
+        QString tag = QString::fromLatin1(QTest::currentTestFunction()) + QLatin1Char('_')
+                      + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('_')
+                      + (askedRenderer.isEmpty() ? QStringLiteral("default") : askedRenderer);
+        return tag.replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+
+    // The mix as it stands before each row: input 1 at the mix level,
+    // snapshot 2 the one recalled last, the mix changed since.
+    void setMix(OrvDevice* device)
+    {
+        const auto user = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
+        level(device)->setValue(mixLevel, user);
+        device->parameterModel()->lastSnapshot()->setValue(2, user);
+        device->parameterModel()->snapshotDirty()->setValue(true, user);
+        if (device->isOnline()) {
+            waitUntilMixerHolds(level(device));
+            waitUntilMixerHolds(device->parameterModel()->lastSnapshot());
+            waitUntilMixerHolds(device->parameterModel()->snapshotDirty());
+        }
+    }
+
+    // Each row's own state: offline, a show of its own made and loaded with
+    // snapshot 1 "Quiet" (input 1 at -81 dB) and snapshot 2 "Steady" (at
+    // -40 dB), the first one's file damaged as the row says; with a mixer
+    // of its own when the row is connected.
+    void prepareRow(const QString& damage, bool connected, const QString& when)
+    {
+        if (simulator) {
+            QVERIFY(releaseAndWaitClosed());
+            simulator.reset();
+        }
+        mixer = nullptr;
+        OrvDevice* offline = current();
+        QVERIFY(offline && !offline->isOnline());
+        QVERIFY(level(offline)->getMin().toFloat() <= quietLevel);
+        m_show = library()->createNewShowFromDevice(offline, true);
+        QVERIFY(m_show);
+        m_show->setName(QStringLiteral("Gig %1, %2").arg(damage, when));
+        library()->pushShowToDevice(m_show, offline);
+        QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), m_show, TestTimeout::bound());
+        const auto user = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
+        level(offline)->setValue(quietLevel, user);
+        m_show->storeNewSnapshot();
+        level(offline)->setValue(steadyLevel, user);
+        m_show->storeNewSnapshot();
+        QCOMPARE(m_show->snapshotCount(), 3);
+        m_show->setSnapshotNameAtIndex(1, QStringLiteral("Quiet"));
+        m_show->setSnapshotNameAtIndex(2, QStringLiteral("Steady"));
+        QCOMPARE(m_show->snapshotAtIndex(1)->getName(), QStringLiteral("Quiet"));
+        m_path = m_show->snapshotAtIndex(1)->getPath();
+
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (damage == QLatin1String("0 bytes")) {
+            QVERIFY(file.resize(0));
+        } else {
+            // A byte of the value block, past the header.
+            QVERIFY(file.seek(Snapshot::headerSize + 401));
+            char byte = 0;
+            QVERIFY(file.getChar(&byte));
+            QVERIFY(file.seek(Snapshot::headerSize + 401));
+            QVERIFY(file.putChar(char(byte ^ 0x20)));
+        }
+        file.close();
+        m_bytes = fileBytes(m_path);
+
+        if (connected) {
+            QVERIFY(connectFound(SimulatedMixer::Config { }, {}, damage));
+            QCOMPARE(mixer->getCurrentShow(), m_show);
+        }
+        setMix(current());
+    }
+
+    // The shows view open on its tab (0 the current show, 1 the library).
+    void openShowsTab(int tab, const QString& view)
+    {
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_SHOWS)
+            QVERIFY(gui.click(QStringLiteral("showsButton")));
+        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QQuickItem* tabs = gui.waitFor(QStringLiteral("showsTabs"));
+        QVERIFY(tabs);
+        QVERIFY(gui.click(gui.find(tab == 0 ? QStringLiteral("groupButton_Current Show")
+                                            : QStringLiteral("groupButton_Offline Shows"),
+                                   tabs)));
+        QVERIFY(gui.waitFor(view));
+    }
+
+    // "Recall" in the snapshot's menu of the current show, as a user asks
+    // it (its question answered "Yes").
+    void recallFromWindow(int index)
+    {
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem* button = gui.waitFor(QStringLiteral("snapshotButton_%1").arg(index));
+        QVERIFY(button);
+        QVERIFY(gui.scrollTo(button, QStringLiteral("currentShowScroller")));
+        QVERIFY(gui.waitAtRest(button));
+        QQuickItem* view = gui.find(QStringLiteral("currentShowView"));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->isEnabled(), TestTimeout::bound());
+        QVERIFY(gui.click(button));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("snapshotButtonPopover"));
+        QVERIFY(popover);
+        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover);
+        QQuickItem* page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = gui.find(QStringLiteral("snapshotPopoverTableView"), popover)) && panel
+                                     && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5,
+                                 TestTimeout::bound());
+        QQuickItem* cell = gui.find(QStringLiteral("snapshotRecallCell"), page);
+        QVERIFY(cell);
+        QVERIFY(gui.waitAtRest(cell));
+        QVERIFY(gui.click(cell));
+        if (GlobalSettings::singleton()->getConfirmSnapshotRecall()) {
+            QTRY_COMPARE_WITH_TIMEOUT(dialog()->isShown() ? dialog()->getTitleText() : QString(),
+                                      QStringLiteral("Recall Snapshot"), TestTimeout::bound());
+            QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
+        }
+    }
+
+    // "Load" pressed on the library's tile of the show.
+    void loadFromWindow(Show* show)
+    {
+        openShowsTab(1, QStringLiteral("offlineShowsView"));
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                     for (int i = 0; i < library()->getShowCount() && !tile; ++i) {
+                                         QQuickItem* t = gui.find(QStringLiteral("offlineShow_%1").arg(i), nullptr, false);
+                                         if (t && t->property("show").value<QObject*>() == show)
+                                             tile = t;
+                                     }
+                                     return tile != nullptr;
+                                 }()),
+                                 TestTimeout::bound());
+        QVERIFY(gui.scrollTo(tile, QStringLiteral("offlineShowsScroller")));
+        QVERIFY(gui.waitAtRest(tile));
+        QVERIFY(gui.click(tile));
+        QQuickItem* cell = gui.waitFor(QStringLiteral("showLoadCell"));
+        QVERIFY(cell);
+        QVERIFY(gui.waitAtRest(cell));
+        QVERIFY(gui.click(cell));
+    }
+
+    // What the window shows of the snapshots and input 1: the button of the
+    // snapshot recalled last marked (with "*" while the mix differs), the
+    // shows button naming it, input 1's fader where the level puts it.
+    void checkWindow(OrvDevice* device, int last, bool changed, float at)
+    {
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < m_show->snapshotCount(); ++i) {
+            QQuickItem* button = gui.waitFor(QStringLiteral("snapshotButton_%1").arg(i));
+            QVERIFY(button);
+            QTRY_COMPARE_WITH_TIMEOUT(button->property("selected").toBool(), i == last, TestTimeout::bound());
+            QCOMPARE(button->property("modified").toBool(), i == last && changed);
+        }
+        QCOMPARE(gui.textOf(QStringLiteral("showsButtonNumber"), nullptr, false), QString::number(last));
+        QCOMPARE(gui.textOf(QStringLiteral("showsButtonName"), nullptr, false),
+                 m_show->snapshotAtIndex(last)->getName());
+        QCOMPARE(gui.textOf(QStringLiteral("showsButtonDirty"), nullptr, false),
+                 changed ? QStringLiteral("*") : QString());
+        QCOMPARE(lastSnapshot(device), last);
+        QCOMPARE(dirty(device), changed);
+        QCOMPARE(level(device)->getValue().toFloat(), at);
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+        QVERIFY(fader);
+        QCOMPARE(fader->property("parameter").value<QObject*>(), level(device));
+        const qreal position = TaperDistributor::singleton()->channelStripFaderTaper()->percentFromValue(at);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(fader->property("position").toReal() - position) < 1e-3, TestTimeout::bound());
+    }
+
+    int loadRequestsSince(int mark) const
+    {
+        return simulator ? simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                             CARILLO_AE_LOAD_SNAPSHOT),
+                                                     mark)
+                               .size()
+                         : 0;
+    }
+
+    static void addDamageRows()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("0 bytes") << QStringLiteral("0 bytes");
+        QTest::newRow("one byte changed") << QStringLiteral("one byte changed");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startGui());
+        QVERIFY(current());
+        gui.screenshot(QStringLiteral("damagedsnapshot_start"));
+        // Drawn by the renderer asked for (the test runs once under each).
+        QVERIFY(window() && window()->rendererInterface());
+        QCOMPARE(window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software,
+                 askedRenderer != QLatin1String("opengl"));
+    }
+
+    // Each moment it is met as its own function (a failing row waits its
+    // bounds out within its function's time), for either damage.
+    void recallOffline_data() { addDamageRows(); }
+    void recallOffline()
+    {
+        QFETCH(QString, damage);
+        damagedSnapshotIsSaid(damage, QStringLiteral("recall offline"));
+    }
+    void recallConnected_data() { addDamageRows(); }
+    void recallConnected()
+    {
+        QFETCH(QString, damage);
+        damagedSnapshotIsSaid(damage, QStringLiteral("recall connected"));
+    }
+    void showLoad_data() { addDamageRows(); }
+    void showLoad()
+    {
+        QFETCH(QString, damage);
+        damagedSnapshotIsSaid(damage, QStringLiteral("the show's Load"));
+    }
+
+    void cleanupTestCase()
+    {
+        if (simulator)
+            QVERIFY(releaseAndWaitClosed());
+    }
+
+private:
+    void damagedSnapshotIsSaid(const QString& damage, const QString& when)
+    {
+        const bool connected = when == QLatin1String("recall connected");
+        prepareRow(damage, connected, when);
+        if (QTest::currentTestFailed())
+            return;
+        OrvDevice* device = current();
+        QVERIFY(device);
+        const QString show = QStringLiteral("\"%1\"").arg(m_show->getName());
+        const QString refused = QStringLiteral("Snapshot 1 \"Quiet\" of the Show %1 cannot be recalled: its file is "
+                                               "damaged or cut short. Nothing was changed, and the file is kept as it is.")
+                                    .arg(show);
+        QSignalSpy said(device, &OrvDevice::requestRefused);
+
+        if (when == QLatin1String("the show's Load")) {
+            // Another show current first; then the damaged one's Load.
+            library()->pushShowToDevice(library()->defaultShowForDevice(device), device);
+            QTRY_VERIFY_WITH_TIMEOUT(device->getCurrentShow() && device->getCurrentShow() != m_show,
+                                     TestTimeout::bound());
+            setMix(device);
+            said.clear();
+            loadFromWindow(m_show);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(device->getCurrentShow(), m_show, TestTimeout::bound());
+            const QString loaded = QStringLiteral("The Show %1 is loaded, but its snapshot 1 \"Quiet\" cannot be "
+                                                  "recalled: its file is damaged or cut short. The file is kept as it is.")
+                                       .arg(show);
+            QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), loaded, TestTimeout::bound());
+            gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
+            QCOMPARE(said.count(), 1);
+            QCOMPARE(fileBytes(m_path), m_bytes);
+            said.clear();
+        }
+
+        // The damaged snapshot's recall, asked in the window: said, and
+        // nothing changes, nor is the mixer asked.
+        const int mark = simulator ? simulator->frameCount() : 0;
+        recallFromWindow(1);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), refused, TestTimeout::bound());
+        if (when != QLatin1String("the show's Load"))
+            gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
+        QCOMPARE(said.count(), 1);
+        checkWindow(device, 2, true, mixLevel);
+        if (QTest::currentTestFailed())
+            return;
+        if (simulator) {
+            waitUntilWireDrained();
+            QCOMPARE(loadRequestsSince(mark), 0);
+            QCOMPARE(simulator->parameter(level(device)->getTarget(), level(device)->getPid()),
+                     SimulatedMixer::floatWord(mixLevel));
+            QVERIFY(device->isOnline());
+        }
+        QCOMPARE(fileBytes(m_path), m_bytes);
+
+        // The show's other snapshot recalls, marked recalled and clean.
+        const int before = simulator ? simulator->frameCount() : 0;
+        recallFromWindow(2);
+        if (QTest::currentTestFailed())
+            return;
+        if (simulator) {
+            // Asked of the mixer, which recalls it and reports the recall,
+            // as it reports every one.
+            QTRY_COMPARE_WITH_TIMEOUT(loadRequestsSince(before), 1, TestTimeout::bound());
+            const int reported = simulator->frameCount();
+            simulator->consoleLoadSnapshot(2);
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                         CARILLO_AE_LOAD_SNAPSHOT),
+                                            TestTimeout::bound(), reported)
+                    >= 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(level(device)->getValue().toFloat(), steadyLevel, TestTimeout::bound());
+        checkWindow(device, 2, false, steadyLevel);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Asked again, the damaged one is refused again and the recalled
+        // one stays marked clean.
+        said.clear();
+        const int again = simulator ? simulator->frameCount() : 0;
+        recallFromWindow(1);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(said.count(), 1, TestTimeout::bound());
+        QCOMPARE(said.first().at(1).toString(), refused);
+        checkWindow(device, 2, false, steadyLevel);
+        if (QTest::currentTestFailed())
+            return;
+        if (simulator) {
+            waitUntilWireDrained();
+            QCOMPARE(loadRequestsSince(again), 0);
+        }
+        QCOMPARE(fileBytes(m_path), m_bytes);
+        QCOMPARE(m_show->snapshotCount(), 3);
+        if (!simulator)
+            return;
+
+        // Another controller recalls it on the mixer: said, and the window
+        // does not call the mix that snapshot's.
+        said.clear();
+        const int recalled = simulator->frameCount();
+        simulator->consoleLoadSnapshot(1);
+        QVERIFY(simulator->waitForFrame(SimulatedMixer::replyFromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                     CARILLO_AE_LOAD_SNAPSHOT),
+                                        TestTimeout::bound(), recalled)
+                >= 0);
+        const QString onMixer = QStringLiteral("The %1 recalled snapshot 1 \"Quiet\" of the Show %2, whose file on this "
+                                               "computer is damaged or cut short: the window does not show its values. "
+                                               "The file is kept as it is.")
+                                    .arg(mixer->modelName(), show);
+        QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), onMixer, TestTimeout::bound());
+        QCOMPARE(said.count(), 1);
+        checkWindow(device, 2, false, steadyLevel);
+        QVERIFY(device->isOnline());
+        QCOMPARE(fileBytes(m_path), m_bytes);
+    }
+
+};
+
+STARTUP_TEST_MAIN(TestStartupDamagedSnapshot)
+#include "gui_startup_damagedsnapshot.moc"
