@@ -55,6 +55,8 @@ FocusScope {
             shown = false
     }
 
+    // Its own item that last had the keyboard.
+    property Item lastKeyItem: null
     // The item that had the keyboard before the alert took it.
     property Item focusBefore: null
 
@@ -127,7 +129,13 @@ FocusScope {
         target: alert.shown ? alert.Window.window : null
         function onActiveFocusItemChanged() {
             var current = alert.Window.activeFocusItem
-            if (current && KeyHold.within(alert, current) && !KeyHold.isField(current) && !KeyHold.isButton(current))
+            if (!current || !KeyHold.within(alert, current))
+                return
+            if (KeyHold.isField(current) || KeyHold.isButton(current))
+                alert.lastKeyItem = current
+            // Not when a field still shown let it go (its editing ended by
+            // a press beside it): the press would only end it again.
+            else if (!alert.lastKeyItem || !alert.lastKeyItem.visible)
                 Qt.callLater(alert.focusFirst)
         }
     }

@@ -51,6 +51,10 @@ function holderOf(item) {
 // focus in its own scope first, from the holder down, so no focus scope on
 // the way (a loader of the content) keeps it from the item.
 function give(holder, item, reason) {
+    // Already its: moving the focus through the items above would take it
+    // away and back, and a field would lose its selection.
+    if (item.activeFocus)
+        return
     var chain = []
     for (var p = item.parent; p && p !== holder; p = p.parent)
         chain.unshift(p)

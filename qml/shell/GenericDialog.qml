@@ -70,6 +70,8 @@ FocusScope {
         }
     }
 
+    // Its own item that last had the keyboard.
+    property Item lastKeyItem: null
     // The item that had the keyboard before the dialog took it.
     property Item focusBefore: null
 
@@ -136,7 +138,13 @@ FocusScope {
         target: dialog.isShown ? dialog.Window.window : null
         function onActiveFocusItemChanged() {
             var current = dialog.Window.activeFocusItem
-            if (current && KeyHold.within(dialog, current) && !KeyHold.isField(current) && !KeyHold.isButton(current))
+            if (!current || !KeyHold.within(dialog, current))
+                return
+            if (KeyHold.isField(current) || KeyHold.isButton(current))
+                dialog.lastKeyItem = current
+            // Not when a field still shown let it go (its editing ended by
+            // a press beside it): the press would only end it again.
+            else if (!dialog.lastKeyItem || !dialog.lastKeyItem.visible)
                 Qt.callLater(dialog.focusFirst)
         }
     }

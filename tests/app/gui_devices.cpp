@@ -172,7 +172,7 @@ private slots:
         QVERIFY(field);
         QCOMPARE(field->property("text").toString(), QString());
         // Letters and other characters are refused.
-        gui.typeInto(field, QStringLiteral("12x7.0.0.1 "));
+        gui.typeIntoAlertField(field, QStringLiteral("12x7.0.0.1 "));
         QCOMPARE(field->property("text").toString(), QStringLiteral("127.0.0.1"));
         QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
         QVERIFY(models);
@@ -584,7 +584,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
         QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
         QVERIFY(field);
-        gui.typeInto(field, QStringLiteral("127.0.0.1"));
+        gui.typeIntoAlertField(field, QStringLiteral("127.0.0.1"));
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Garrow"), gui.find(QStringLiteral("addByIpModel")))));
         QVERIFY(gui.click(QStringLiteral("addByIpOK")));
         QTRY_COMPARE(fixedDevices(), (QStringList { QStringLiteral("12/127.0.0.1"), QStringLiteral("11/127.0.0.1") }));
