@@ -78,13 +78,19 @@ FocusScope {
         if (!shown || !activeFocus)
             return
         var current = Window.activeFocusItem
-        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current)))
+        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current))) {
+            lastKeyItem = current
             return
+        }
         var first = KeyHold.firstItem(panel)
         if (!first)
             return
         placing = false
         KeyHold.give(alert, first, Qt.PopupFocusReason)
+        // Recorded here too: a field that took the keyboard as it was built
+        // (before the window's focus item was watched) has it already, and
+        // no change of that item would tell.
+        lastKeyItem = first
     }
     function giveKeysBack() {
         var back = focusBefore

@@ -93,8 +93,10 @@ FocusScope {
         if (!isShown || !activeFocus || !contentLoader.item)
             return
         var current = Window.activeFocusItem
-        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current)))
+        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current))) {
+            lastKeyItem = current
             return
+        }
         var items = KeyHold.keyItems(contentLoader.item)
         var first = null
         var number = _genericDialogController.escapeButton
@@ -112,6 +114,10 @@ FocusScope {
             return
         placing = false
         KeyHold.give(dialog, first, Qt.PopupFocusReason)
+        // Recorded here too: a field that took the keyboard as it was built
+        // (before the window's focus item was watched) has it already, and
+        // no change of that item would tell.
+        lastKeyItem = first
     }
     function giveKeysBack() {
         var back = focusBefore

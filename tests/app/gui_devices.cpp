@@ -328,7 +328,8 @@ private slots:
             QCoreApplication::sendEvent(gui.window(), &press);
         }
         gui.screenshot(QStringLiteral("23-rename"));
-        QTest::keyClick(gui.window(), Qt::Key_Return);
+        // Tab ends the typing; Return there would press OK itself.
+        QTest::keyClick(gui.window(), Qt::Key_Tab);
         // The mixer object asks its connection to send the name.
         QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
         QVERIFY(gui.click(QStringLiteral("renameOK")));
