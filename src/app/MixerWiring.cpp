@@ -81,6 +81,9 @@ void MixerWiring::wireCurrentDevice(Device* device)
     MeterPresenterManager* meters = MeterPresenterManager::singleton();
     meters->setCurrentDevice(device);
     LocalDiskAudioInterface::singleton()->setCurrentDevice(qobject_cast<OrvDevice*>(device));
+    // What the user changes on the current mixer while its connection is
+    // down and its return replaces is said.
+    ReplacedChanges::follow(qobject_cast<OrvDevice*>(device));
     if (!device)
         return;
     // Unique: a mixer current for the second time is not wired twice.
@@ -91,9 +94,6 @@ void MixerWiring::wireCurrentDevice(Device* device)
     connect(device, &Device::onlineChanged, LocalDiskAudioInterface::singleton(),
             &LocalDiskAudioInterface::connectivityChanged, Qt::UniqueConnection);
     if (auto* mixer = qobject_cast<OrvDevice*>(device)) {
-        // What the user changes while its connection is down and its return
-        // replaces is said.
-        ReplacedChanges::watch(mixer);
         if (auto* recorder = qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()))
             connect(device, &Device::onlineChanged, recorder, &TidewellMultitrackInterface::connectivityChanged,
                     Qt::UniqueConnection);

@@ -10,11 +10,26 @@
 
 #include <QStringList>
 
-void ReplacedChanges::watch(OrvDevice* mixer)
+QPointer<ReplacedChanges> ReplacedChanges::current;
+
+void ReplacedChanges::follow(OrvDevice* mixer)
 {
-    if (!mixer || mixer->isDummy() || mixer->findChild<ReplacedChanges*>(QString(), Qt::FindDirectChildrenOnly))
-        return;
-    new ReplacedChanges(mixer);
+    ReplacedChanges* watcher = nullptr;
+    if (mixer && !mixer->isDummy()) {
+        watcher = mixer->findChild<ReplacedChanges*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!watcher)
+            watcher = new ReplacedChanges(mixer);
+    }
+    if (current && current != watcher)
+        current->forget();
+    current = watcher;
+}
+
+void ReplacedChanges::forget()
+{
+    delete listening;
+    noted.clear();
+    order.clear();
 }
 
 ReplacedChanges::ReplacedChanges(OrvDevice* mixer)
@@ -29,7 +44,7 @@ void ReplacedChanges::onlineChanged()
 {
     // Noting begins when a connection goes down; what the user changes
     // once it is up again is watched only to be dropped from the notes.
-    if (mixer->isOnline() || listening)
+    if (mixer->isOnline() || listening || current != this)
         return;
     OrvDeviceParameterModel* model = mixer->parameterModel();
     if (!model)

@@ -23,8 +23,11 @@ class ReplacedChanges : public QObject
     Q_OBJECT
 
 public:
-    // Watches mixer from now on; a mixer watched already is not watched twice.
-    static void watch(OrvDevice* mixer);
+    // Follows the current mixer: watches it from now on (a mixer watched
+    // already is not watched twice). A mixer the user left is no longer
+    // watched and forgets its notes: nothing is changed on it by the user
+    // meanwhile, and a leave says its own unsent changes.
+    static void follow(OrvDevice* current);
 
 private:
     explicit ReplacedChanges(OrvDevice* mixer);
@@ -34,6 +37,7 @@ private:
     static QString noticeText(int count, const QStringList& places, const QString& model, const QString& name);
 
     void onlineChanged();
+    void forget();
     void synchronisedChanged();
     void changedByUser(Parameter* parameter);
     static QVariant wordOf(const Parameter* parameter);
@@ -49,4 +53,6 @@ private:
     QHash<Parameter*, QVariant> noted;
     // In the order first noted, for the notice.
     QList<Parameter*> order;
+    // The one watched now: the current mixer's.
+    static QPointer<ReplacedChanges> current;
 };

@@ -237,9 +237,10 @@ bool provides(const OrvDevice *device, Needs needs)
 }
 
 // The parameter of function f for a channel of the kind and instance i, n
-// the function's index; null where the kind has no such row.
-Parameter *resolve(OrvDeviceParameterModel *m, const OrvDevice *device, Fn f, E::OrvChannel kind, int i, int n,
-                   bool right)
+// the function's index; null where the kind has no such row. The key is the
+// channel's: its name comes writable.
+Parameter *resolve(const ChannelNameKey &key, OrvDeviceParameterModel *m, const OrvDevice *device, Fn f,
+                   E::OrvChannel kind, int i, int n, bool right)
 {
     if (!m || kind < 0 || kind >= kKinds)
         return nullptr;
@@ -248,10 +249,10 @@ Parameter *resolve(OrvDeviceParameterModel *m, const OrvDevice *device, Fn f, E:
         return nullptr;
     const A::Id id = (right && row->rightAccessor != kNone) ? row->rightAccessor : row->accessor;
     switch (row->args) {
-    case Args::I: return m->parameterByAccessor(id, i);
-    case Args::Zero: return m->parameterByAccessor(id, 0);
-    case Args::IN: return m->parameterByAccessor(id, i, n);
-    case Args::ZeroI: return m->parameterByAccessor(id, 0, i);
+    case Args::I: return m->channelParameterByAccessor(key, id, i);
+    case Args::Zero: return m->channelParameterByAccessor(key, id, 0);
+    case Args::IN: return m->channelParameterByAccessor(key, id, i, n);
+    case Args::ZeroI: return m->channelParameterByAccessor(key, id, 0, i);
     }
     return nullptr;
 }
@@ -292,7 +293,7 @@ bool Channel::indexBelowCount(int index, OrvEnums::OrvChannel type) const
 
 Parameter *Channel::lookup(ChannelFunction function, int n) const
 {
-    return resolve(validModel(), m_device, function, m_type, m_instance, n, rightSide());
+    return resolve(ChannelNameKey(), validModel(), m_device, function, m_type, m_instance, n, rightSide());
 }
 
 MeterParameter *Channel::meterLookup(ChannelFunction function) const
@@ -671,11 +672,11 @@ Parameter *Channel::assignmentOf(OrvDeviceParameterModel *m, OrvEnums::OrvChanne
                                  OrvEnums::OrvChannel assignedType, int i, int n)
 {
     switch (masterType) {
-    case E::ORVCHANNEL_SUBGROUP: return resolve(m, nullptr, Fn::SubgroupAssign, assignedType, i, n, false);
-    case E::ORVCHANNEL_VCA: return resolve(m, nullptr, Fn::VcaAssign, assignedType, i, n, false);
-    case E::ORVCHANNEL_MUTEGROUP: return resolve(m, nullptr, Fn::MutegroupAssign, assignedType, i, n, false);
-    case E::ORVCHANNEL_VIEWGROUP: return resolve(m, nullptr, Fn::ViewgroupAssign, assignedType, i, n, false);
-    case E::ORVCHANNEL_MAINOUT: return resolve(m, nullptr, Fn::LrAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_SUBGROUP: return resolve(ChannelNameKey(), m, nullptr, Fn::SubgroupAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_VCA: return resolve(ChannelNameKey(), m, nullptr, Fn::VcaAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_MUTEGROUP: return resolve(ChannelNameKey(), m, nullptr, Fn::MutegroupAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_VIEWGROUP: return resolve(ChannelNameKey(), m, nullptr, Fn::ViewgroupAssign, assignedType, i, n, false);
+    case E::ORVCHANNEL_MAINOUT: return resolve(ChannelNameKey(), m, nullptr, Fn::LrAssign, assignedType, i, n, false);
     default: return nullptr;
     }
 }

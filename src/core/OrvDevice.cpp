@@ -222,6 +222,14 @@ bool OrvDevice::replaceCurrentShow(Show *show, QObject *showObject, SummaryReade
     return true;
 }
 
+void OrvDevice::currentShowDestroyed(QObject *show)
+{
+    if (show != m_currentShowObject)
+        return;
+    m_currentShowObject = nullptr;
+    setCurrentShow(nullptr);
+}
+
 void OrvDevice::currentShowReplaced()
 {
     // Offline, a show loaded replaces the values of the show stored nowhere

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <cstddef>
 
@@ -33,10 +34,11 @@ class RtaManager;
 class Show;
 class WifiSettings;
 
-// What the show gate let through: only OrvDevice::passShowGate makes one, and
-// every show request to the connection (OrvDevice's trigger* functions) takes
-// one, so no show edit reaches a mixer without the gate asked first. It names
-// the request it was asked for.
+// What the show gate let through: only the gate makes one and hands it,
+// never empty, to what OrvDevice::throughShowGate runs past it. Every show
+// request to the connection (OrvDevice's trigger* functions) takes one, so no
+// show edit reaches a mixer without the gate asked first. It names the
+// request it was asked for.
 class ShowRequestPass
 {
 public:
@@ -211,10 +213,18 @@ public:
     // Load), asked before the request changes or sends anything. The
     // parameters that are the show's or name its images ask it themselves
     // (admitsWrite), whoever writes them. A refusal
-    // is said once (requestRefused: refusedWhat, then why) and gives no
-    // pass; a pass is what a show request to the connection takes.
-    [[nodiscard]] std::optional<ShowRequestPass> passShowGate(const QString &request,
-                                                              const QString &refusedWhat = QString());
+    // is said once (requestRefused: refusedWhat, then why) and runs
+    // nothing; let through, pass runs with the gate's pass, which is what a
+    // show request to the connection takes. True when let through.
+    template <typename Pass>
+    bool throughShowGate(const QString &request, Pass &&pass, const QString &refusedWhat = QString())
+    {
+        const std::optional<ShowRequestPass> passed = passShowGate(request, refusedWhat);
+        if (!passed)
+            return false;
+        std::forward<Pass>(pass)(*passed);
+        return true;
+    }
     // The gate for doors that send nothing themselves: false when refused
     // (said). Not offered to QML: a view's edit reaches a door that asks.
     bool acceptsShowRequest(const QString &request);
@@ -268,6 +278,9 @@ public:
             connect(show, &S::snapshotLoadDidEnd, this, &OrvDevice::snapshotLoadDidEnd);
             connect(show, &S::crcChanged, this, &OrvDevice::refreshShowSummary);
             connect(show, &S::deviceModelChanged, this, &OrvDevice::refreshShowSummary);
+            // A show deleted while current leaves no dangling show for the
+            // views to read.
+            connect(show, &QObject::destroyed, this, &OrvDevice::currentShowDestroyed);
         }
         currentShowReplaced();
     }
@@ -378,6 +391,10 @@ public slots:
     void setName(QString name);
 
 private:
+    // The gate itself, for throughShowGate and the doors of this object.
+    [[nodiscard]] std::optional<ShowRequestPass> passShowGate(const QString &request,
+                                                              const QString &refusedWhat = QString());
+
     void applySyncing(bool syncing);
     static QString showNotStoredText(const QString &modelName);
     friend class OrvDeviceFactory;
@@ -407,6 +424,7 @@ private:
     // signals are let go and the new one is taken.
     bool replaceCurrentShow(Show *show, QObject *showObject, SummaryReader reader);
     void currentShowReplaced();
+    void currentShowDestroyed(QObject *show);
     void applyPushedShow(Show *show, const ShowSummary &summary);
     Q_SLOT void refreshShowSummary();
     // The factory hands over each per-device object it attaches, in field

@@ -151,20 +151,34 @@ void OrvDeviceParameterModel::buildDictionaryTree()
     Result* OrvDeviceParameterModel::name(int) { return nullptr; }
 #define ORV_ACCESSOR2(Result, name, a, b) \
     Result* OrvDeviceParameterModel::name(int, int) { return nullptr; }
+#define ORV_NAME_ACCESSOR1(Result, name, a) \
+    Result* OrvDeviceParameterModel::name(const ChannelNameKey&, int) { return nullptr; }
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
 
 Parameter* OrvDeviceParameterModel::parameterByAccessor(OrvParameterAccessors::Id id, int a, int b)
+{
+    if (!OrvParameterAccessors::accessorIsInvokable(id))
+        return nullptr;
+    return channelParameterByAccessor(ChannelNameKey(), id, a, b);
+}
+
+Parameter* OrvDeviceParameterModel::channelParameterByAccessor(const ChannelNameKey& key, OrvParameterAccessors::Id id,
+                                                               int a, int b)
 {
     switch (id) {
 #define ORV_ACCESSOR1(Result, name, x) \
     case OrvParameterAccessors::name: return name(a);
 #define ORV_ACCESSOR2(Result, name, x, y) \
     case OrvParameterAccessors::name: return name(a, b);
+#define ORV_NAME_ACCESSOR1(Result, name, x) \
+    case OrvParameterAccessors::name: return name(key, a);
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
     case OrvParameterAccessors::AccessorCount: break;
     }
     return nullptr;

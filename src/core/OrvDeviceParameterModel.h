@@ -28,10 +28,13 @@ class OrvParameterDictionaryTree;
 //
 // Per-control accessors: the 572 accessors are declared once, from
 // OrvParameterAccessors.def, each virtual and returning null here, and each
-// Q_INVOKABLE but the channels' names (a name is given only through its
-// Channel, whose gate decides whether it is taken). A concrete model overrides exactly the ones its tables hold, WITHOUT
-// Q_INVOKABLE (QML calls the base's meta-method, which dispatches to the
-// override):
+// Q_INVOKABLE but the channels' names. A name is given only through its
+// Channel, whose gate decides whether it is taken: the eleven name
+// accessors hand out a read-only parameter, and the writable one takes a
+// ChannelNameKey, which only Channel makes. A concrete model overrides
+// exactly the ones its tables hold, WITHOUT Q_INVOKABLE (QML calls the base's
+// meta-method, which dispatches to the override), the names in their keyed
+// form (ORV_NAME_ACCESSOR1; using brings the read-only form into scope):
 //
 //     class OrvT32ParameterModel : public OrvDeviceParameterModel
 //     {
@@ -51,9 +54,11 @@ class OrvParameterDictionaryTree;
 //
 //     #define ORV_ACCESSOR1(Result, name, a) Result* name(int a) override;
 //     #define ORV_ACCESSOR2(Result, name, a, b) Result* name(int a, int b) override;
+//     #define ORV_NAME_ACCESSOR1(Result, name, a) using OrvDeviceParameterModel::name; Result* name(const ChannelNameKey&, int a) override;
 //     #include "OrvParameterAccessors.def"
 //     #undef ORV_ACCESSOR1
 //     #undef ORV_ACCESSOR2
+//     #undef ORV_NAME_ACCESSOR1
 //
 // and in the .cpp the same expansion with bodies, for example
 //
@@ -68,6 +73,20 @@ class OrvParameterDictionaryTree;
 namespace OrvParameterAccessors {
 enum Id : int;
 }
+
+// The key to a channel's writable name parameter: only Channel makes one
+// (and the model, for its own read-only accessors), so no other class can
+// write a name past the channel's gate. Neither copied nor kept.
+class ChannelNameKey
+{
+    friend class Channel;
+    friend class OrvDeviceParameterModel;
+    ChannelNameKey() {}
+
+public:
+    ChannelNameKey(const ChannelNameKey&) = delete;
+    ChannelNameKey& operator=(const ChannelNameKey&) = delete;
+};
 
 class OrvDeviceParameterModel : public QObject
 {
@@ -137,7 +156,9 @@ public:
 
 #define ORV_ACCESSOR1(Result, name, a) Q_INVOKABLE virtual Result* name(int a);
 #define ORV_ACCESSOR2(Result, name, a, b) Q_INVOKABLE virtual Result* name(int a, int b);
-#define ORV_NAME_ACCESSOR1(Result, name, a) virtual Result* name(int a);
+#define ORV_NAME_ACCESSOR1(Result, name, a) \
+    const Result* name(int a) { return name(ChannelNameKey(), a); } \
+    virtual Result* name(const ChannelNameKey& key, int a);
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
@@ -145,8 +166,11 @@ public:
 
     // The accessor id called with its arguments (b only by two-argument
     // accessors): the accessors as data, for look-up tables. Meter accessors
-    // answer their MeterParameter.
+    // answer their MeterParameter. The channels' names answer null here;
+    // in the channel's form, which takes the key, every accessor answers,
+    // the names writable.
     Parameter* parameterByAccessor(OrvParameterAccessors::Id id, int a, int b = 0);
+    Parameter* channelParameterByAccessor(const ChannelNameKey& key, OrvParameterAccessors::Id id, int a, int b = 0);
 
 signals:
     // Declared for listeners; the model itself never emits it.

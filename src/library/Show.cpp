@@ -306,16 +306,10 @@ void Show::changeNotStored()
                                                                  + DiskRoom::libraryFolderText(QFileInfo(m_path).absolutePath()));
 }
 
-bool Show::refusedByMixer(const QString& request, std::optional<ShowRequestPass>* pass)
+bool Show::acceptedByMixer(const QString& request)
 {
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    if (!isOnlineDevice(device))
-        return false;
-    std::optional<ShowRequestPass> passed = device->passShowGate(request);
-    const bool refused = !passed;
-    if (pass)
-        *pass = std::move(passed);
-    return refused;
+    return !isOnlineDevice(device) || device->acceptsShowRequest(request);
 }
 
 void Show::setName(QString name)
@@ -331,16 +325,17 @@ void Show::setName(QString name)
         if (!isOnlineDevice(device) || device->getCurrentShow() != this)
             continue;
         held = true;
-        const std::optional<ShowRequestPass> pass = device->passShowGate(QStringLiteral("setName"));
-        if (!pass || !device->lockVolatileShowOperations())
-            continue;
-        if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
-            showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        ShowValueRequest request;
-        request.name = name;
-        request.timestamp = timestamp;
-        device->triggerNameShow(*pass, request);
-        requested = true;
+        device->throughShowGate(QStringLiteral("setName"), [&](const ShowRequestPass& pass) {
+            if (!device->lockVolatileShowOperations())
+                return;
+            if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
+                showName->setLocalValue(name, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            ShowValueRequest request;
+            request.name = name;
+            request.timestamp = timestamp;
+            device->triggerNameShow(pass, request);
+            requested = true;
+        });
     }
     if (requested || held)
         return;
@@ -364,22 +359,21 @@ void Show::setShowParameter(Parameter* parameter, QVariant value)
 
 void Show::setShowParameterAt(unsigned id, const QVariant& value)
 {
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("setShowParameter"), &pass))
-        return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     const quint32 timestamp = now();
-    if (!pass) {
+    if (!isOnlineDevice(device)) {
         internalSetShowParameterAt(id, value, timestamp);
         return;
     }
-    if (!device->lockVolatileShowOperations())
-        return;
-    ShowValueRequest request;
-    request.pid = int(id);
-    request.value = value.toUInt();
-    request.timestamp = timestamp;
-    device->triggerSetShowParameter(*pass, request);
+    device->throughShowGate(QStringLiteral("setShowParameter"), [&](const ShowRequestPass& pass) {
+        if (!device->lockVolatileShowOperations())
+            return;
+        ShowValueRequest request;
+        request.pid = int(id);
+        request.value = value.toUInt();
+        request.timestamp = timestamp;
+        device->triggerSetShowParameter(pass, request);
+    });
 }
 
 void Show::internalSetShowParameterAt(unsigned id, const QVariant& value, unsigned timestamp)
@@ -546,7 +540,7 @@ void Show::currentStateWillSync(bool isSyncing)
 
 void Show::internalRemoveUserImages(const QList<QVariant>& fileIds)
 {
-    if (fileIds.isEmpty() || refusedByMixer(QStringLiteral("removeUserImages")))
+    if (fileIds.isEmpty() || !acceptedByMixer(QStringLiteral("removeUserImages")))
         return;
     const quint32 timestamp = now();
     for (const QVariant& id : fileIds)
@@ -582,22 +576,23 @@ void Show::removeUserImages(const QList<QVariant>& fileIds)
 {
     if (fileIds.isEmpty())
         return;
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("removeUserImages"), &pass))
-        return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    if (pass) {
+    if (!isOnlineDevice(device)) {
+        internalRemoveUserImages(fileIds);
+        return;
+    }
+    device->throughShowGate(QStringLiteral("removeUserImages"), [&](const ShowRequestPass& pass) {
         if (device->lockVolatileShowOperations()) {
             ShowFileRequest request;
             for (const QVariant& id : fileIds)
                 request.fileIds.append(id.toInt());
             request.timestamp = timestamp;
-            device->triggerDeleteShowImage(*pass, request);
+            device->triggerDeleteShowImage(pass, request);
             return;
         }
         qCWarning(lcLibrary, "Cannot delete user images caused by snapshot change because volatile show operations are locked. "
                  "Deleting the channel images locally anyways, this will cause a disconnect.");
-    }
-    internalRemoveUserImages(fileIds);
+        internalRemoveUserImages(fileIds);
+    });
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -227,12 +228,17 @@ private:
     friend class ShowMetaInfo;
 
     static quint32 now();
-    // The current mixer's show gate (OrvDevice::passShowGate), asked first
-    // by every request of the window that may reach the mixer: true when the
-    // mixer is online and refused it (said in the window); nothing may be
-    // changed or sent then. Online and let through, pass receives what the
-    // request to the mixer takes; offline the edit is the library's alone.
-    static bool refusedByMixer(const QString& request, std::optional<ShowRequestPass>* pass = nullptr);
+    // Every request of the window that may reach the mixer: offline the
+    // edit is the library's alone; online it goes on only through the
+    // current mixer's show gate (OrvDevice::throughShowGate), asked before
+    // anything changes, whose pass is the only way to a request to the
+    // mixer. A door that sends nothing itself asks here: false when the
+    // mixer is online and refused it (said); nothing may be changed then.
+    static bool acceptedByMixer(const QString& request);
+    // addUserImage past the gate: the picture takes a slot (the channel's own
+    // when it may be replaced) and is staged, then handOver(slot number)
+    // finishes it offline or sends it; false from handOver when it undid it.
+    void placeUserImage(const QString& path, Channel* channel, const std::function<bool(int)>& handOver);
     // modified := t (created too when unset), then "Show.dat" is rewritten.
     // False when "Show.dat" could not be written (said, see changeNotStored).
     bool stamp(quint32 timestamp);

@@ -779,41 +779,43 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
     // refuses (its own show stored nowhere else) leaves the mixer and the
     // library as they are, said as every refusal is. Offline the mixer keeps
     // its show, so the Load may replace what the window shows.
-    std::optional<ShowRequestPass> pass;
-    if (device->isOnline()) {
-        pass = device->passShowGate(QStringLiteral("pushShowToDevice"),
-                                    show->getName().isEmpty()
-                                        ? QStringLiteral("The Show was not loaded. ")
-                                        : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName())));
-        if (!pass)
-            return;
-    }
-    show->loadSnapshotsAndImages(device);
-    device->setPushedShow(show);
-    if (OrvDeviceParameterModel* model = device->parameterModel()) {
-        for (Parameter* parameter : model->snapshotParameterList()) {
-            if (parameter->getParameter() != OrvEnums::ORVPARAMETER_THUMB)
-                continue;
-            const int value = parameter->getValue().toInt();
-            if (value >= 1 && value <= 64)
-                parameter->setValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+    const auto begin = [show, device] {
+        show->loadSnapshotsAndImages(device);
+        device->setPushedShow(show);
+        if (OrvDeviceParameterModel* model = device->parameterModel()) {
+            for (Parameter* parameter : model->snapshotParameterList()) {
+                if (parameter->getParameter() != OrvEnums::ORVPARAMETER_THUMB)
+                    continue;
+                const int value = parameter->getValue().toInt();
+                if (value >= 1 && value <= 64)
+                    parameter->setValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+            }
         }
-    }
-    if (device->isOnline()) {
-        // The archive is packed meanwhile, off this thread.
-        startPacking(show, device, 1);
-        QPointer<Show> target(show);
-        QPointer<OrvDevice> mixer(device);
-        const ShowRequestPass passed = *pass;
-        QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer, passed] {
-            if (mixer)
-                signalPushShowOntoDevice(passed, target, mixer);
-        });
+    };
+    if (!device->isOnline()) {
+        begin();
+        if (Show* current = device->getCurrentShow())
+            current->unloadFromDevice(device);
+        show->loadOntoDevice(device);
         return;
     }
-    if (Show* current = device->getCurrentShow())
-        current->unloadFromDevice(device);
-    show->loadOntoDevice(device);
+    const QString refusedWhat = show->getName().isEmpty()
+        ? QStringLiteral("The Show was not loaded. ")
+        : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName()));
+    device->throughShowGate(
+        QStringLiteral("pushShowToDevice"),
+        [&](const ShowRequestPass& pass) {
+            begin();
+            // The archive is packed meanwhile, off this thread.
+            startPacking(show, device, 1);
+            QPointer<Show> target(show);
+            QPointer<OrvDevice> mixer(device);
+            QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer, pass] {
+                if (mixer)
+                    signalPushShowOntoDevice(pass, target, mixer);
+            });
+        },
+        refusedWhat);
 }
 
 void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)

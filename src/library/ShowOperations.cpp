@@ -45,21 +45,6 @@ bool online(OrvDevice* device)
     return device && device->isOnline();
 }
 
-// A show request to the mixer, with the pass its gate gave. Without one (the
-// mixer was offline when the gate was asked) nothing is sent and the show
-// operations locked for it are freed.
-template <typename Request>
-void request(const std::optional<ShowRequestPass>& pass, OrvDevice* device,
-             void (OrvDevice::*slot)(const ShowRequestPass&, Request), const Request& record)
-{
-    if (!pass) {
-        qCWarning(lcLibrary, "Show: a request to the mixer without the gate's pass is not sent");
-        device->unlockShowOperations();
-        return;
-    }
-    (device->*slot)(*pass, record);
-}
-
 QByteArray readBounded(const QString& path)
 {
     QFile file(path);
@@ -288,20 +273,24 @@ bool Show::freeRecordUsable(int index, OrvDevice* device) const
 
 void Show::loadSnapshotAtIndex(int index)
 {
-    std::optional<ShowRequestPass> pass;
-    if (index < 0 || index >= snapshotCount() || refusedByMixer(QStringLiteral("loadSnapshotAtIndex"), &pass))
+    if (index < 0 || index >= snapshotCount())
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    // Not asked of the mixer either: the window could not follow its recall.
+    if (online(device)) {
+        device->throughShowGate(QStringLiteral("loadSnapshotAtIndex"), [&](const ShowRequestPass& pass) {
+            // Not asked of the mixer either: the window could not follow its recall.
+            if (!snapshotReadable(index, device, false))
+                return;
+            m_cleanAfterLoad = true;
+            SnapshotRequest record;
+            record.snapshot = index;
+            device->triggerLoadSnapshot(pass, record);
+        });
+        return;
+    }
     if (!snapshotReadable(index, device, false))
         return;
     m_cleanAfterLoad = true;
-    if (online(device)) {
-        SnapshotRequest record;
-        record.snapshot = index;
-        request(pass, device, &OrvDevice::triggerLoadSnapshot, record);
-        return;
-    }
     const QVariant last(index);
     const QVariant dirty(false);
     setSnapshotTracking(device, &last, &dirty, true);
@@ -403,32 +392,35 @@ void Show::storeSnapshotAtIndex(int index)
         qCWarning(lcLibrary, "tried to store a snapshot at: %d", index);
         return;
     }
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("storeSnapshotAtIndex"), &pass))
-        return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    // Refused before the mixer is asked or the recalled snapshot is marked.
+    if (online(device)) {
+        device->throughShowGate(QStringLiteral("storeSnapshotAtIndex"), [&](const ShowRequestPass& pass) {
+            // Refused before the mixer is asked or the recalled snapshot is marked.
+            if (adds && !freeRecordUsable(index, device))
+                return;
+            m_cleanAfterStore = true;
+            const quint32 timestamp = now();
+            if (!device->lockVolatileShowOperations())
+                return;
+            SnapshotRequest record;
+            record.snapshot = index;
+            record.timestamp = timestamp;
+            device->triggerStoreSnapshot(pass, record);
+        });
+        return;
+    }
     if (adds && !freeRecordUsable(index, device))
         return;
     m_cleanAfterStore = true;
     const quint32 timestamp = now();
-    if (!online(device)) {
-        const QVariant last(index);
-        const QVariant dirty(false);
-        setSnapshotTracking(device, &last, &dirty, true);
-        internalStoreSnapshotAtIndex(index, timestamp);
-        if (m_cleanAfterStore) {
-            UserImageList::deleteUnReferencedUserImages(this);
-            m_cleanAfterStore = false;
-        }
-        return;
+    const QVariant last(index);
+    const QVariant dirty(false);
+    setSnapshotTracking(device, &last, &dirty, true);
+    internalStoreSnapshotAtIndex(index, timestamp);
+    if (m_cleanAfterStore) {
+        UserImageList::deleteUnReferencedUserImages(this);
+        m_cleanAfterStore = false;
     }
-    if (!device->lockVolatileShowOperations())
-        return;
-    SnapshotRequest record;
-    record.snapshot = index;
-    record.timestamp = timestamp;
-    request(pass, device, &OrvDevice::triggerStoreSnapshot, record);
 }
 
 void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
@@ -526,36 +518,39 @@ void Show::remoteStoreSnapshotAtIndex(int index, quint32 timestamp)
 
 void Show::deleteSnapshotAtIndex(int index)
 {
-    std::optional<ShowRequestPass> pass;
-    if (index < 1 || index >= snapshotCount() || refusedByMixer(QStringLiteral("deleteSnapshotAtIndex"), &pass))
+    if (index < 1 || index >= snapshotCount())
         return;
-    m_cleanAfterDelete = true;
-    const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
-    if (!online(device)) {
-        internalDeleteSnapshotAtIndex(index, timestamp);
-        if (m_cleanAfterDelete) {
-            UserImageList::deleteUnReferencedUserImages(this);
-            m_cleanAfterDelete = false;
-        }
-        Parameter* lastParameter = device && device->parameterModel() ? device->parameterModel()->lastSnapshot() : nullptr;
-        const int last = lastParameter ? lastParameter->getValue().toInt() : -1;
-        if (index == last) {
-            const QVariant none(-1);
-            const QVariant dirty(true);
-            setSnapshotTracking(device, &none, &dirty, true);
-        } else if (index < last) {
-            const QVariant lower(last - 1);
-            setSnapshotTracking(device, &lower, nullptr, true);
-        }
+    if (online(device)) {
+        device->throughShowGate(QStringLiteral("deleteSnapshotAtIndex"), [&](const ShowRequestPass& pass) {
+            m_cleanAfterDelete = true;
+            const quint32 timestamp = now();
+            if (!device->lockVolatileShowOperations())
+                return;
+            SnapshotRequest record;
+            record.snapshot = index;
+            record.timestamp = timestamp;
+            device->triggerDeleteSnapshot(pass, record);
+        });
         return;
     }
-    if (!device->lockVolatileShowOperations())
-        return;
-    SnapshotRequest record;
-    record.snapshot = index;
-    record.timestamp = timestamp;
-    request(pass, device, &OrvDevice::triggerDeleteSnapshot, record);
+    m_cleanAfterDelete = true;
+    const quint32 timestamp = now();
+    internalDeleteSnapshotAtIndex(index, timestamp);
+    if (m_cleanAfterDelete) {
+        UserImageList::deleteUnReferencedUserImages(this);
+        m_cleanAfterDelete = false;
+    }
+    Parameter* lastParameter = device && device->parameterModel() ? device->parameterModel()->lastSnapshot() : nullptr;
+    const int last = lastParameter ? lastParameter->getValue().toInt() : -1;
+    if (index == last) {
+        const QVariant none(-1);
+        const QVariant dirty(true);
+        setSnapshotTracking(device, &none, &dirty, true);
+    } else if (index < last) {
+        const QVariant lower(last - 1);
+        setSnapshotTracking(device, &lower, nullptr, true);
+    }
 }
 
 void Show::internalDeleteSnapshotAtIndex(int index, unsigned timestamp)
@@ -618,17 +613,16 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
         qCWarning(lcLibrary, "Error: Tried to set a snapshot name at index %d but that is larger than the count!", index);
         return;
     }
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("setSnapshotNameAtIndex"), &pass))
-        return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        SnapshotRequest record;
-        record.snapshot = index;
-        record.name = name;
-        record.timestamp = timestamp;
-        request(pass, device, &OrvDevice::triggerNameSnapshot, record);
+        device->throughShowGate(QStringLiteral("setSnapshotNameAtIndex"), [&](const ShowRequestPass& pass) {
+            SnapshotRequest record;
+            record.snapshot = index;
+            record.name = name;
+            record.timestamp = timestamp;
+            device->triggerNameSnapshot(pass, record);
+        });
         return;
     }
     internalSetSnapshotNameAtIndex(index, name, timestamp);
@@ -689,44 +683,49 @@ void Show::setShowImage(QImage* image)
     }
     if (image->height() != 128 && image->width() != 128)
         return;
+    const QString temp = tempPathForFileName(QStringLiteral("Show.png"));
+    // False when the picture could not be written (nothing changed).
+    const auto stage = [&] {
+        m_newUserImageIndex = 0;
+        if (!savePng(*image, temp)) {
+            qCWarning(lcLibrary, "Show: could not write the show picture to %s", qUtf8Printable(temp));
+            m_newUserImageIndex = -1;
+            return false;
+        }
+        // The picture is staged in the folder before "Show.dat" names it; the
+        // temporary file stays for the mixer's upload.
+        m_showImageCrc = fileChecksum(readBounded(temp));
+        if (stageFile(temp, QStringLiteral("Show.png"), true) && stampWith(now(), { QStringLiteral("Show.png") }))
+            m_hasShowImage = true;
+        return true;
+    };
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     // Only the mixer's own show asks the mixer; another is the library's.
-    const bool locked = online(device) && device->getCurrentShow() == this;
-    std::optional<ShowRequestPass> pass;
-    if (locked && refusedByMixer(QStringLiteral("setShowImage"), &pass))
-        return;
-    if (locked && !device->lockVolatileShowOperations()) {
-        qCWarning(lcLibrary, "Cannot set show image, volatile show operations are locked");
+    if (!online(device) || device->getCurrentShow() != this) {
+        if (stage())
+            finishSetImage();
         return;
     }
-    m_newUserImageIndex = 0;
-    const QString temp = tempPathForFileName(QStringLiteral("Show.png"));
-    if (!savePng(*image, temp)) {
-        qCWarning(lcLibrary, "Show: could not write the show picture to %s", qUtf8Printable(temp));
-        if (locked)
+    device->throughShowGate(QStringLiteral("setShowImage"), [&](const ShowRequestPass& pass) {
+        if (!device->lockVolatileShowOperations()) {
+            qCWarning(lcLibrary, "Cannot set show image, volatile show operations are locked");
+            return;
+        }
+        if (!stage()) {
             device->unlockShowOperations();
-        m_newUserImageIndex = -1;
-        return;
-    }
-    // The picture is staged in the folder before "Show.dat" names it; the
-    // temporary file stays for the mixer's upload.
-    m_showImageCrc = fileChecksum(readBounded(temp));
-    if (stageFile(temp, QStringLiteral("Show.png"), true) && stampWith(now(), { QStringLiteral("Show.png") }))
-        m_hasShowImage = true;
-    if (locked) {
+            return;
+        }
         ShowFileRequest record;
         record.path = temp;
         record.fileId = 0;
         record.timestamp = m_modified;
-        request(pass, device, &OrvDevice::triggerWriteShowImage, record);
-        return;
-    }
-    finishSetImage();
+        device->triggerWriteShowImage(pass, record);
+    });
 }
 
 void Show::removeShowImage()
 {
-    if (refusedByMixer(QStringLiteral("removeShowImage")))
+    if (!acceptedByMixer(QStringLiteral("removeShowImage")))
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (!online(device)) {
@@ -848,9 +847,32 @@ void Show::addUserImageAtPath(QString path, Channel* channel)
 
 void Show::addUserImage(QString path, Channel* channel)
 {
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("addUserImage"), &pass))
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (!online(device)) {
+        placeUserImage(path, channel, [this](int) {
+            finishSetImage();
+            return true;
+        });
         return;
+    }
+    device->throughShowGate(QStringLiteral("addUserImage"), [&](const ShowRequestPass& pass) {
+        placeUserImage(path, channel, [&](int n) {
+            if (!device->lockVolatileShowOperations()) {
+                qCWarning(lcLibrary, "Cannot add user image. Volatile show operations are locked.");
+                cancelSetImage();
+                return false;
+            }
+            ShowFileRequest record;
+            record.fileId = n;
+            record.timestamp = m_modified;
+            device->triggerWriteShowImage(pass, record);
+            return true;
+        });
+    });
+}
+
+void Show::placeUserImage(const QString& path, Channel* channel, const std::function<bool(int)>& handOver)
+{
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     Parameter* parameter = channel ? channel->imageIndexParameter() : nullptr;
 
@@ -931,19 +953,8 @@ void Show::addUserImage(QString path, Channel* channel)
     m_newUserImageParameter = parameter;
     slot->setState(ShowUserImage::Uploading);
 
-    if (online(device)) {
-        if (!device->lockVolatileShowOperations()) {
-            qCWarning(lcLibrary, "Cannot add user image. Volatile show operations are locked.");
-            cancelSetImage();
-            return;
-        }
-        ShowFileRequest record;
-        record.fileId = n;
-        record.timestamp = m_modified;
-        request(pass, device, &OrvDevice::triggerWriteShowImage, record);
-    } else {
-        finishSetImage();
-    }
+    if (!handOver(n))
+        return;
     emit userImagesChanged();
 }
 
@@ -995,33 +1006,37 @@ void Show::setNotes(QString notes)
         removeNotes();
         return;
     }
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("setNotes"), &pass))
-        return;
-    OrvDevice* device = ShowDeviceLocator::currentDevice();
-    const bool locked = online(device);
-    if (locked && !device->lockVolatileShowOperations())
-        return;
     const QString temp = tempPathForFileName(QStringLiteral("Notes.txt"));
-    if (saveFileAtomically(temp, bytes) != SaveResult::Ok) {
-        if (locked)
-            device->unlockShowOperations();
+    // False when the notes could not be written (nothing changed).
+    const auto stage = [&] {
+        if (saveFileAtomically(temp, bytes) != SaveResult::Ok)
+            return false;
+        // Staged in the folder before "Show.dat" names them; the temporary
+        // file stays for the mixer's upload.
+        m_notesCrc = crc;
+        if (stageFile(temp, QStringLiteral("Notes.txt"), true))
+            stampWith(now(), { QStringLiteral("Notes.txt") });
+        return true;
+    };
+    OrvDevice* device = ShowDeviceLocator::currentDevice();
+    if (online(device)) {
+        device->throughShowGate(QStringLiteral("setNotes"), [&](const ShowRequestPass& pass) {
+            if (!device->lockVolatileShowOperations())
+                return;
+            if (!stage()) {
+                device->unlockShowOperations();
+                return;
+            }
+            ShowFileRequest record;
+            record.path = temp;
+            record.fileId = -1;
+            record.timestamp = m_modified;
+            device->triggerWriteShowNotes(pass, record);
+        });
         return;
     }
-    // Staged in the folder before "Show.dat" names them; the temporary file
-    // stays for the mixer's upload.
-    m_notesCrc = crc;
-    if (stageFile(temp, QStringLiteral("Notes.txt"), true))
-        stampWith(now(), { QStringLiteral("Notes.txt") });
-    if (locked) {
-        ShowFileRequest record;
-        record.path = temp;
-        record.fileId = -1;
-        record.timestamp = m_modified;
-        request(pass, device, &OrvDevice::triggerWriteShowNotes, record);
-        return;
-    }
-    finishSetNotes();
+    if (stage())
+        finishSetNotes();
 }
 
 void Show::finishSetNotes()
@@ -1043,21 +1058,20 @@ void Show::cancelSetNotes()
 
 void Show::removeNotes()
 {
-    std::optional<ShowRequestPass> pass;
-    if (refusedByMixer(QStringLiteral("removeNotes"), &pass))
-        return;
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (!online(device)) {
         internalRemoveNotes(timestamp);
         return;
     }
-    if (!device->lockVolatileShowOperations())
-        return;
-    ShowFileRequest record;
-    record.fileIds = { -1 };
-    record.timestamp = timestamp;
-    request(pass, device, &OrvDevice::triggerDeleteShowNotes, record);
+    device->throughShowGate(QStringLiteral("removeNotes"), [&](const ShowRequestPass& pass) {
+        if (!device->lockVolatileShowOperations())
+            return;
+        ShowFileRequest record;
+        record.fileIds = { -1 };
+        record.timestamp = timestamp;
+        device->triggerDeleteShowNotes(pass, record);
+    });
 }
 
 void Show::internalRemoveNotes(unsigned timestamp)

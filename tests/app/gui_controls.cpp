@@ -788,9 +788,9 @@ private slots:
         QVERIFY(notice);
         QVERIFY(!notice->isVisible());
         // A snapshot the mixer cannot have.
-        const auto pass = mixer->passShowGate(QStringLiteral("recall snapshot"));
-        QVERIFY(pass);
-        mixer->triggerLoadSnapshot(*pass, SnapshotRequest { 100, QString(), 0 });
+        QVERIFY(mixer->throughShowGate(QStringLiteral("recall snapshot"), [&](const ShowRequestPass& pass) {
+            mixer->triggerLoadSnapshot(pass, SnapshotRequest { 100, QString(), 0 });
+        }));
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
         QQuickItem* text = gui.find(QStringLiteral("noticeText"));
         QVERIFY(text);

@@ -221,6 +221,48 @@ private:
         waitUntilWireDrained();
         return QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound());
     }
+    // A table row that waits on the mixer runs on a simulated mixer of its
+    // own: the one before is released and ended, a new one takes its port
+    // and the mixer object connects to it anew, settled, no dialog left up.
+    // A failing row's waits then use up no later row's mixer, nor leave it
+    // its state.
+    bool onAMixerOfItsOwn()
+    {
+        SimulatedMixer::Config config;
+        config.model = 12;
+        config.meterIntervalMs = 50;
+        config.port = simulator->port();
+        config.showCrc = mixer->currentShowSummary().crc;
+        const bool released = releaseAndWaitClosed();
+        simulator.reset();
+        if (!released || !QTest::qWaitFor([this] { return !mixer->isOnline(); }, TestTimeout::bound())
+            || !startOnFixedPort(config)) {
+            qWarning("The mixer before was not released, or no new one started on its port");
+            return false;
+        }
+        MixerManager::singleton()->addConnectedMixerFromDetected(mixer);
+        const bool connected =
+            QTest::qWaitFor([this] { return mixer->isOnline(); }, TestTimeout::bound())
+            && QTest::qWaitFor([this] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound())
+            && QTest::qWaitFor([this] { return MixerManager::singleton()->getCurrentDevice() == mixer; }, TestTimeout::bound())
+            && QTest::qWaitFor([this] { return !mixer->hasPendingReports(); }, TestTimeout::bound());
+        if (!connected) {
+            qWarning("The mixer object did not connect to its new mixer, settled");
+            return false;
+        }
+        // What the row before left to say at the leave (changes it held,
+        // say) is answered as the user would, so nothing covers the window.
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        if (!QTest::qWaitFor([dialog] {
+                if (dialog->isShown() && dialog->isAnswerable())
+                    dialog->press(1);
+                return !dialog->isShown() && dialog->waitingCount() == 0;
+            }, TestTimeout::bound())) {
+            qWarning("A dialog stays over the window: %s", qPrintable(dialog->getTitleText()));
+            return false;
+        }
+        return true;
+    }
     // The channel given name through the gate, and the mixer holding it.
     bool nameHeld(Channel* channel, const QString& name)
     {
@@ -881,7 +923,8 @@ private slots:
     // nothing is taken, the window says so, and back, the mixer and the
     // window agree on the name the mixer held. A "Reset" of a channel whose
     // name is the default already changes no name: nothing to send, nothing
-    // to say, whether the mixer is there or not.
+    // to say, whether the mixer is there or not. Each row on a mixer of its
+    // own.
     void everyDoorToANamePassesTheGate_data()
     {
         QTest::addColumn<QString>("door");
@@ -895,6 +938,7 @@ private slots:
     {
         QFETCH(QString, door);
         QFETCH(bool, down);
+        QVERIFY(onAMixerOfItsOwn());
         QVERIFY(startFromAQuietWindow());
         Channel* source = input(5);
         Channel* left = input(6);

@@ -108,12 +108,14 @@ private slots:
         model.setShow(show.get());
         QCOMPARE(values(model), QVariantList { -1 });
 
-        QImage image(20, 20, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        const QString source = dir.filePath(QStringLiteral("u.png"));
-        QVERIFY(image.save(source));
-        show->addUserImageAtPath(source, nullptr);
-        show->addUserImageAtPath(source, nullptr);
+        // Two pictures: one the show holds already would be given as it is.
+        for (const Qt::GlobalColor colour : { Qt::red, Qt::blue }) {
+            QImage image(20, 20, QImage::Format_ARGB32);
+            image.fill(colour);
+            const QString source = dir.filePath(QStringLiteral("u.png"));
+            QVERIFY(image.save(source));
+            show->addUserImageAtPath(source, nullptr);
+        }
         QTRY_COMPARE(values(model), (QVariantList { 0, 1, -1 }));
         QVERIFY(isNone(model, 2));
         const QString picture = model.data(model.index(1), QuickAssignTileModel::PictureRole).toString();

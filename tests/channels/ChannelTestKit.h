@@ -62,11 +62,17 @@ inline Parameter *callAccessor(OrvDeviceParameterModel *model, const QString &pa
         const QString t = token.trimmed();
         args << (t == QLatin1String("i") ? i : t == QLatin1String("n") ? n : t.toInt());
     }
-    // The channels' names are not offered to QML: reached by their id.
-    for (int id = 0; id < OrvParameterAccessors::AccessorCount; ++id) {
-        if (!OrvParameterAccessors::accessorIsInvokable(id) && name == OrvParameterAccessors::accessorName(id))
-            return model->parameterByAccessor(OrvParameterAccessors::Id(id), args.value(0), args.value(1));
-    }
+    // The channels' names are not offered to QML and come read-only; here
+    // they are only compared by identity.
+#define ORV_ACCESSOR1(Result, accessor, a)
+#define ORV_ACCESSOR2(Result, accessor, a, b)
+#define ORV_NAME_ACCESSOR1(Result, accessor, a) \
+    if (name == #accessor) \
+        return const_cast<Parameter *>(model->accessor(args.value(0)));
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
     if (args.size() == 1)
         return static_cast<Parameter *>(callPointer(model, name + "(int)", Q_ARG(int, args.at(0))));
     return static_cast<Parameter *>(callPointer(model, name + "(int,int)", Q_ARG(int, args.at(0)), Q_ARG(int, args.at(1))));

@@ -149,6 +149,44 @@ QHash<QByteArray, RequestFunction> requestFunctions()
 static_assert(!std::is_constructible<ShowRequestPass, QString>::value, "a pass made past the gate");
 static_assert(!std::is_default_constructible<ShowRequestPass>::value, "a pass made past the gate");
 
+// The gate has one entry: asked any other way it would answer a maybe-pass.
+template <typename Device, typename = void>
+struct GateAskedByHand : std::false_type {};
+template <typename Device>
+struct GateAskedByHand<Device, std::void_t<decltype(std::declval<Device&>().passShowGate(QString()))>>
+    : std::true_type {};
+static_assert(!GateAskedByHand<OrvDevice>::value, "the show gate asked past its one entry");
+struct GateOpenToAll {
+    std::optional<ShowRequestPass> passShowGate(const QString&);
+};
+static_assert(GateAskedByHand<GateOpenToAll>::value, "the check sees no gate asked by hand");
+
+// Every show request takes the pass itself: one sent with a maybe-pass or
+// none does not compile.
+#define SEND_TAKES_ONLY_A_PASS(send, Record)                                                                \
+    template <typename Pass, typename = void>                                                              \
+    struct send##Takes : std::false_type {};                                                               \
+    template <typename Pass>                                                                               \
+    struct send##Takes<Pass, std::void_t<decltype(std::declval<OrvDevice&>().send(std::declval<Pass>(),     \
+                                                                                  Record()))>>             \
+        : std::true_type {};                                                                               \
+    static_assert(send##Takes<const ShowRequestPass&>::value, #send " takes the gate's pass");              \
+    static_assert(!send##Takes<std::optional<ShowRequestPass>>::value, #send " sent with a maybe-pass");     \
+    static_assert(!send##Takes<const std::optional<ShowRequestPass>&>::value, #send " sent with a maybe-pass"); \
+    static_assert(!send##Takes<std::nullopt_t>::value, #send " sent without a pass");                       \
+    static_assert(!send##Takes<std::nullptr_t>::value, #send " sent without a pass");
+SEND_TAKES_ONLY_A_PASS(triggerLoadSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_A_PASS(triggerStoreSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_A_PASS(triggerDeleteSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_A_PASS(triggerNameSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_A_PASS(triggerWriteShowImage, ShowFileRequest)
+SEND_TAKES_ONLY_A_PASS(triggerDeleteShowImage, ShowFileRequest)
+SEND_TAKES_ONLY_A_PASS(triggerWriteShowNotes, ShowFileRequest)
+SEND_TAKES_ONLY_A_PASS(triggerDeleteShowNotes, ShowFileRequest)
+SEND_TAKES_ONLY_A_PASS(triggerSetShowParameter, ShowValueRequest)
+SEND_TAKES_ONLY_A_PASS(triggerNameShow, ShowValueRequest)
+#undef SEND_TAKES_ONLY_A_PASS
+
 } // namespace
 
 class tst_OrvDevice : public QObject
@@ -500,12 +538,14 @@ private slots:
         QSignalSpy spy(&device, signalSignature.constData());
 
         // Only past the show gate: its pass is what each request takes.
-        const std::optional<ShowRequestPass> pass = device.passShowGate(QString::fromLatin1(slot));
-        QVERIFY(pass);
-        QCOMPARE(pass->request(), QString::fromLatin1(slot));
         const auto send = requestFunctions().value(slot);
         QVERIFY(send);
-        send(device, *pass, record);
+        QString passed;
+        QVERIFY(device.throughShowGate(QString::fromLatin1(slot), [&](const ShowRequestPass& pass) {
+            passed = pass.request();
+            send(device, pass, record);
+        }));
+        QCOMPARE(passed, QString::fromLatin1(slot));
 
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0), record);
@@ -535,9 +575,12 @@ private slots:
         device.setOnline(online);
         device.setShowNotStored(notStored);
         QSignalSpy refusals(&device, &OrvDevice::requestRefused);
-        const std::optional<ShowRequestPass> pass =
-            device.passShowGate(QStringLiteral("pushShowToDevice"), QStringLiteral("The Show was not loaded. "));
-        QCOMPARE(pass.has_value(), !notStored);
+        int passes = 0;
+        const bool through = device.throughShowGate(
+            QStringLiteral("pushShowToDevice"), [&](const ShowRequestPass&) { ++passes; },
+            QStringLiteral("The Show was not loaded. "));
+        QCOMPARE(through, !notStored);
+        QCOMPARE(passes, notStored ? 0 : 1);
         QCOMPARE(device.acceptsShowRequest(QStringLiteral("setShowParameter")), !notStored);
         QCOMPARE(refusals.count(), notStored ? 2 : 0);
         QCOMPARE(device.showRequestRefusal().isEmpty(), !notStored);
@@ -807,6 +850,20 @@ private slots:
         QVERIFY(!device.getCurrentShow());
         emit second.snapshotLoadDidEnd();
         QCOMPARE(ended.count(), 2);
+    }
+
+    void currentShowDeletedIsNoLongerCurrent()
+    {
+        OrvDevice device;
+        auto *show = new Show;
+        device.setCurrentShow(show);
+        QSignalSpy changed(&device, &OrvDevice::currentShowChanged);
+        delete show;
+        QVERIFY(!device.getCurrentShow());
+        QCOMPARE(changed.count(), 1);
+        Show other;
+        device.setCurrentShow(&other);
+        QCOMPARE(device.getCurrentShow(), &other);
     }
 
     void loadCurrentShow()

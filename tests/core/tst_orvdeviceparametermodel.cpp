@@ -5,6 +5,8 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 
+#include <type_traits>
+
 #include "OrvParameterAccessors.h"
 #include "OrvParameterDictionaryTree.h"
 #include "TestParameterModel.h"
@@ -36,6 +38,57 @@ const QStringList namedInvokables{
     "temperature()", "lastSnapshot()", "snapshotDirty()", "rtaEnable()", "rtaInputChannel()",
     "functionGeneratorFader()", "functionGeneratorFrequency()", "functionGeneratorFunction()",
     "functionGeneratorEnable()", "soloLocation()", "lrDefeat()", "showName()"};
+
+
+// A channel's name is written only through its Channel: every other class
+// gets a read-only parameter from the model, and the writable one takes a
+// key that no other class can make, copy or brace up.
+static_assert(!std::is_default_constructible<ChannelNameKey>::value, "a name key made past the Channel");
+static_assert(!std::is_copy_constructible<ChannelNameKey>::value, "a name key kept past the Channel");
+
+template <typename Model, typename = void>
+struct NameWritable : std::false_type {};
+template <typename Model>
+struct NameWritable<Model, std::void_t<decltype(std::declval<Model&>().inputName(0)->setValue(
+                               QVariant(), ParameterEnums::SPECIAL_SETTER::SETTER_USER))>> : std::true_type {};
+template <typename Model, typename = void>
+struct NameWritableWithBracedKey : std::false_type {};
+template <typename Model>
+struct NameWritableWithBracedKey<Model, std::void_t<decltype(std::declval<Model&>().inputName({}, 0))>>
+    : std::true_type {};
+template <typename Model, typename = void>
+struct NameByAccessorWithBracedKey : std::false_type {};
+template <typename Model>
+struct NameByAccessorWithBracedKey<
+    Model, std::void_t<decltype(std::declval<Model&>().channelParameterByAccessor({}, OrvParameterAccessors::inputName, 0))>>
+    : std::true_type {};
+// The checks see a writable name where there is one.
+struct OpenKey {
+};
+struct WritableNames {
+    Parameter* inputName(int);
+    Parameter* inputName(const OpenKey&, int);
+    Parameter* channelParameterByAccessor(const OpenKey&, OrvParameterAccessors::Id, int);
+};
+static_assert(NameWritable<WritableNames>::value, "the check sees no writable name");
+static_assert(NameWritableWithBracedKey<WritableNames>::value, "the check sees no key braced up");
+static_assert(NameByAccessorWithBracedKey<WritableNames>::value, "the check sees no key braced up");
+static_assert(std::is_same<decltype(std::declval<OrvDeviceParameterModel&>().inputName(0)), const Parameter*>::value,
+              "a channel's name handed out writable");
+static_assert(!NameWritable<OrvDeviceParameterModel>::value, "a channel's name written past its Channel");
+static_assert(!NameWritable<TestParameterModel>::value, "a model's own name accessor hands out a writable name");
+static_assert(!NameWritableWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
+static_assert(!NameByAccessorWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
+// The same holds for every one of the eleven name accessors.
+#define ORV_ACCESSOR1(Result, name, a)
+#define ORV_ACCESSOR2(Result, name, a, b)
+#define ORV_NAME_ACCESSOR1(Result, name, a)                                                                      \
+    static_assert(std::is_same<decltype(std::declval<OrvDeviceParameterModel&>().name(0)), const Result*>::value, \
+                  #name " hands out a writable name");
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
 
 } // namespace
 
@@ -288,8 +341,8 @@ void tst_OrvDeviceParameterModel::baseAccessorsReturnNull()
     int at = namedInvokables.size();
     for (int id = 0; id < OrvParameterAccessors::AccessorCount; ++id) {
         if (!OrvParameterAccessors::accessorIsInvokable(id)) {
-            if (model.parameterByAccessor(OrvParameterAccessors::Id(id), 0))
-                ++nonNull;
+            // A channel's name is not reached by its id without the key.
+            QVERIFY(!model.parameterByAccessor(OrvParameterAccessors::Id(id), 0));
             continue;
         }
         const QMetaMethod m = methods.at(at++);
@@ -310,6 +363,15 @@ void tst_OrvDeviceParameterModel::baseAccessorsReturnNull()
         if (answer)
             ++nonNull;
     }
+#define ORV_ACCESSOR1(Result, name, a)
+#define ORV_ACCESSOR2(Result, name, a, b)
+#define ORV_NAME_ACCESSOR1(Result, name, a) \
+    if (model.name(0))                      \
+        ++nonNull;
+#include "OrvParameterAccessors.def"
+#undef ORV_ACCESSOR1
+#undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
     // Only the two accessors the test model overrides answer.
     QCOMPARE(nonNull, 2);
 }

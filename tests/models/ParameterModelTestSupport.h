@@ -46,9 +46,15 @@ inline const QVector<AccessorCall>& allAccessorCalls()
 #define ORV_ACCESSOR2(Result, name, a, b) \
     v.append(AccessorCall{#name, 2, #a, #b, true, \
                           [](OrvDeviceParameterModel* m, int x, int y) -> Parameter* { return m->name(x, y); }});
+// A channel's name comes read-only; here it is only compared by identity.
+#define ORV_NAME_ACCESSOR1(Result, name, a) \
+    v.append(AccessorCall{#name, 1, #a, {}, true, [](OrvDeviceParameterModel* m, int x, int) -> Parameter* { \
+                              return const_cast<Parameter*>(m->name(x)); \
+                          }});
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
 #define NAMED(name) \
     v.append(AccessorCall{#name, 0, {}, {}, false, \
                           [](OrvDeviceParameterModel* m, int, int) -> Parameter* { return m->name(); }});

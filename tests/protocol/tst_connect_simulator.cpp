@@ -176,6 +176,14 @@ quint32 floatWord(float f)
 // outbox, as the application's wiring sends them.
 enum DumpChangeMoment { ChangedOnceDumpAsked, ChangedOnceConnected, ChangedAsConnectionStarts };
 
+// The mixer's own parameter at input's name address: the model hands the
+// name out read-only, and here the mixer's values are set as its reports do.
+Parameter* writableInputName(OrvDeviceParameterModel* model, int input)
+{
+    const Parameter* name = model->inputName(input);
+    return name ? model->snapshotStringParameterFromID(name->getPid()) : nullptr;
+}
+
 struct DumpChange {
     Harness& h;
     const bool name;
@@ -196,7 +204,7 @@ struct DumpChange {
             return;
         auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
         outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
-        parameter = name ? model->inputName(2) : model->inputFader(0);
+        parameter = name ? writableInputName(model, 2) : model->inputFader(0);
         if (parameter)
             setOnMixer(parameter, dumped);
     }
@@ -371,7 +379,7 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
     // The first changes, and the changed one later, in the same message of
     // the dump; the first one's listener takes up a whole slice.
     OrvDeviceParameterModel* model = h.orv->parameterModel();
-    Parameter* first = name ? model->inputName(0) : model->inputMute(0);
+    Parameter* first = name ? writableInputName(model, 0) : model->inputMute(0);
     QVERIFY(first && first->getPid() < change.parameter->getPid() && change.parameter->getPid() < 100);
     change.setOnMixer(first, name ? QVariant(QStringLiteral("Kick")) : QVariant(true));
     bool once = false;

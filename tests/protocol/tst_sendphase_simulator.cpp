@@ -176,7 +176,10 @@ void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive()
     Parameter* value = row == QLatin1String("colour")      ? model()->inputColor(0)
                        : row == QLatin1String("routing A") ? model()->inputRoutinga(0)
                                                            : model()->inputMute(0);
-    Parameter* name = model()->inputName(nameInput);
+    // The mixer's own parameter at the name's address: the model hands the
+    // name out read-only.
+    const Parameter* named = model()->inputName(nameInput);
+    Parameter* name = named ? model()->snapshotStringParameterFromID(named->getPid()) : nullptr;
     QVERIFY(value && name);
     const QVariant newValue = otherValue(value);
     const QString text = QStringLiteral("Name %1").arg(++names);

@@ -43,9 +43,13 @@ public:
 
 #define ORV_ACCESSOR1(Result, name, a) Result* name(int a) override;
 #define ORV_ACCESSOR2(Result, name, a, b) Result* name(int a, int b) override;
+#define ORV_NAME_ACCESSOR1(Result, name, a) \
+    using OrvDeviceParameterModel::name; \
+    Result* name(const ChannelNameKey& key, int a) override;
 #include "OrvParameterAccessors.def"
 #undef ORV_ACCESSOR1
 #undef ORV_ACCESSOR2
+#undef ORV_NAME_ACCESSOR1
 
 private:
     Parameter* element(const BrindleAccessor& accessor, int a, int b) const;
