@@ -57,13 +57,24 @@ FocusScope {
 
     // Its own item that last had the keyboard.
     property Item lastKeyItem: null
-    // The item that had the keyboard before the alert took it.
+    // The item outside it that has the keyboard, followed while the alert
+    // does not hold it: where the keyboard returns when it goes. Followed,
+    // not read as it shows, since a field of its content may take the
+    // keyboard as it is built, before the alert's own handler runs.
     property Item focusBefore: null
+    property bool holding: false
+    // Whether the user works it by keys: a page that replaces the one
+    // whose item had the keyboard then gives its own first item the
+    // keyboard. After a click the alert itself keeps it, as a field given
+    // it would take the user's next click only to end an editing never
+    // begun.
+    property bool byKeys: false
 
     function takeKeys() {
         var current = Window.activeFocusItem
-        if (!KeyHold.within(alert, current))
+        if (current && !KeyHold.within(alert, current))
             focusBefore = current
+        holding = true
         KeyHold.take(alert, Qt.PopupFocusReason)
         // Its first item now, when its content is there already, or once
         // the content that loads as it shows is there.
@@ -94,7 +105,8 @@ FocusScope {
     }
     function giveKeysBack() {
         var back = focusBefore
-        focusBefore = null
+        holding = false
+        byKeys = false
         // Something above it (the generic dialog) may have the keyboard now.
         var current = Window.activeFocusItem
         if (current && !KeyHold.within(alert, current))
@@ -104,11 +116,13 @@ FocusScope {
     // Tab from one of its items (fields pass it on here).
     function cycleKeys(forward, from) {
         placing = false
+        byKeys = true
         KeyHold.cycle(alert, panel, forward, from)
     }
     // Return in one of its fields: the default button, when shown and
     // enabled, is pressed.
     function acceptByKey() {
+        byKeys = true
         var items = KeyHold.keyItems(panel)
         for (var i = 0; i < items.length; ++i) {
             if (items[i].isDefault === true) {
@@ -140,9 +154,19 @@ FocusScope {
             if (KeyHold.isField(current) || KeyHold.isButton(current))
                 alert.lastKeyItem = current
             // Not when a field still shown let it go (its editing ended by
-            // a press beside it): the press would only end it again.
-            else if (!alert.lastKeyItem || !alert.lastKeyItem.visible)
+            // a press beside it): the press would only end it again. Nor
+            // after a click: the alert itself keeps the keyboard, and Tab
+            // goes on from its first item.
+            else if (alert.byKeys && (!alert.lastKeyItem || !alert.lastKeyItem.visible))
                 Qt.callLater(alert.focusFirst)
+        }
+    }
+    Connections {
+        target: alert.holding ? null : alert.Window.window
+        function onActiveFocusItemChanged() {
+            var current = alert.Window.activeFocusItem
+            if (current && !KeyHold.within(alert, current))
+                alert.focusBefore = current
         }
     }
     // Every key stays with the alert; what its items leave is handled here.
@@ -207,5 +231,17 @@ FocusScope {
         radius: Theme.radiusLarge * _pointY
         color: Theme.panel
         PanelCore { color: panel.color; radius: panel.radius }
+    }
+
+    // Sees every press on the alert and lets it go on to what lies below:
+    // the user works it by mouse now.
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            alert.byKeys = false
+            mouse.accepted = false
+        }
     }
 }

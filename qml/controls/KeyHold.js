@@ -47,6 +47,14 @@ function holderOf(item) {
     return null
 }
 
+// item was pressed by a key: its holder, when it follows that (byKeys), is
+// worked by keys now.
+function pressedByKey(item) {
+    var holder = holderOf(item)
+    if (holder && typeof holder.byKeys === "boolean")
+        holder.byKeys = true
+}
+
 // Gives item, inside holder, the keyboard: every item between them takes the
 // focus in its own scope first, from the holder down, so no focus scope on
 // the way (a loader of the content) keeps it from the item.

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // The standard text button of every view: bordered, rounded, green while
 // selected. A press that leaves the button before release is no click.
@@ -79,6 +80,7 @@ Rectangle {
     function pressByKey() {
         if (!enabled || !visible)
             return
+        KeyHold.pressedByKey(button)
         press()
         release()
     }
