@@ -57,12 +57,10 @@ FocusScope {
 
     // Its own item that last had the keyboard.
     property Item lastKeyItem: null
-    // The item outside it that has the keyboard, followed while the alert
-    // does not hold it: where the keyboard returns when it goes. Followed,
-    // not read as it shows, since a field of its content may take the
-    // keyboard as it is built, before the alert's own handler runs.
+    // The item that had the keyboard before the alert took it (its content,
+    // built as it shows, comes after its own handler: a field of it that
+    // takes the keyboard as it is built is not mistaken for it).
     property Item focusBefore: null
-    property bool holding: false
     // Whether the user works it by keys: a page that replaces the one
     // whose item had the keyboard then gives its own first item the
     // keyboard. After a click the alert itself keeps it, as a field given
@@ -72,9 +70,8 @@ FocusScope {
 
     function takeKeys() {
         var current = Window.activeFocusItem
-        if (current && !KeyHold.within(alert, current))
+        if (!KeyHold.within(alert, current))
             focusBefore = current
-        holding = true
         KeyHold.take(alert, Qt.PopupFocusReason)
         // Its first item now, when its content is there already, or once
         // the content that loads as it shows is there.
@@ -105,7 +102,7 @@ FocusScope {
     }
     function giveKeysBack() {
         var back = focusBefore
-        holding = false
+        focusBefore = null
         byKeys = false
         // Something above it (the generic dialog) may have the keyboard now.
         var current = Window.activeFocusItem
@@ -159,14 +156,6 @@ FocusScope {
             // goes on from its first item.
             else if (alert.byKeys && (!alert.lastKeyItem || !alert.lastKeyItem.visible))
                 Qt.callLater(alert.focusFirst)
-        }
-    }
-    Connections {
-        target: alert.holding ? null : alert.Window.window
-        function onActiveFocusItemChanged() {
-            var current = alert.Window.activeFocusItem
-            if (current && !KeyHold.within(alert, current))
-                alert.focusBefore = current
         }
     }
     // Every key stays with the alert; what its items leave is handled here.

@@ -72,17 +72,13 @@ FocusScope {
 
     // Its own item that last had the keyboard.
     property Item lastKeyItem: null
-    // The item outside it that has the keyboard, followed while the dialog
-    // does not hold it: where the keyboard returns when it goes (its field
-    // may take the keyboard as it is built, before takeKeys()).
+    // The item that had the keyboard before the dialog took it.
     property Item focusBefore: null
-    property bool holding: false
 
     function takeKeys() {
         var current = Window.activeFocusItem
-        if (current && !KeyHold.within(dialog, current))
+        if (!KeyHold.within(dialog, current))
             focusBefore = current
-        holding = true
         KeyHold.take(dialog, Qt.PopupFocusReason)
         // Its first item now, when its content is there already, or once
         // the content that loads as it shows is there.
@@ -125,7 +121,7 @@ FocusScope {
     }
     function giveKeysBack() {
         var back = focusBefore
-        holding = false
+        focusBefore = null
         var current = Window.activeFocusItem
         if (current && !KeyHold.within(dialog, current))
             return
@@ -156,14 +152,6 @@ FocusScope {
             // a press beside it): the press would only end it again.
             else if (!dialog.lastKeyItem || !dialog.lastKeyItem.visible)
                 Qt.callLater(dialog.focusFirst)
-        }
-    }
-    Connections {
-        target: dialog.holding ? null : dialog.Window.window
-        function onActiveFocusItemChanged() {
-            var current = dialog.Window.activeFocusItem
-            if (current && !KeyHold.within(dialog, current))
-                dialog.focusBefore = current
         }
     }
     // Every key stays with the dialog; what its items leave is handled here.

@@ -19,6 +19,7 @@
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
 
+#include "ChannelPresenter.h"
 #include "GenericDialogController.h"
 #include "ImportExportPresenter.h"
 #include "QmlTestSupport.h"
@@ -172,6 +173,7 @@ private:
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialogPanel")));
         // The mixer view again, no panel over it.
         RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        RootPresenter::singleton()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
         QTRY_VERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
     }
 
@@ -473,6 +475,88 @@ private slots:
             QTest::keyClick(window(), Qt::Key_Escape);
             QTRY_VERIFY(!isUp(QStringLiteral("add by address")));
         }
+        nothingChangedBehind(before);
+    }
+
+    // A click that turns the assistant's page leaves the new page's fields
+    // alone: the alert keeps the keyboard, so the user's next click does
+    // what it aims at (a field given the keyboard would take that click
+    // only to end an editing never begun), and Tab still goes on from the
+    // page's first field.
+    void aClickedPageKeepsTheNextClick()
+    {
+        open(QStringLiteral("wi-fi assistant"));
+        QQuickItem* holder = waitHolding(QStringLiteral("wi-fi assistant"), QStringLiteral("brindleAccessPoint"));
+        QVERIFY(holder);
+        const Behind before = behind();
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleAccessPoint"), holder)));
+        QQuickItem* page = gui.waitFor(QStringLiteral("brindlePage_accessPoint"), holder);
+        QVERIFY(page);
+        QTRY_COMPARE(page->opacity(), 1.0);
+        QVERIFY(GuiDriver::waitAtRest(page));
+        QCoreApplication::processEvents();
+        QVERIFY2(within(focused(), holder), qPrintable(nameOf(focused())));
+        QVERIFY2(!focused()->property("cursorPosition").isValid(), qPrintable(nameOf(focused())));
+        // The next click does what it aims at: the broadcast choice not
+        // yet made is made.
+        QQuickItem* broadcast = gui.waitFor(QStringLiteral("brindleBroadcast"), page);
+        QVERIFY(broadcast);
+        QQuickItem* yes = gui.find(QStringLiteral("groupButton_Yes"), broadcast);
+        QVERIFY(yes);
+        QQuickItem* other = yes->property("selected").toBool() ? gui.find(QStringLiteral("groupButton_No"), broadcast) : yes;
+        QVERIFY(other);
+        QVERIFY(!other->property("selected").toBool());
+        QVERIFY(gui.click(other));
+        QCoreApplication::processEvents();
+        QVERIFY(other->property("selected").toBool());
+        // The keys are the alert's still: Tab to its first field, typing there.
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_COMPARE(nameOf(focused()), QStringLiteral("brindleSsidField"));
+        type(QStringLiteral("Stage"));
+        QCOMPARE(focused()->property("text").toString(), QStringLiteral("Stage"));
+        gui.screenshot(QStringLiteral("dialogkeys-%1-assistant-after-click").arg(rendererName()));
+        closeAll();
+        nothingChangedBehind(before);
+    }
+
+    // Whatever had the keyboard before a dialog has it again when the
+    // dialog goes, a dialog whose field takes the keyboard as it is built
+    // too: the channel view's arrow keys turn its pages again.
+    void theKeyboardGoesBackWhereItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("notice") << "notice" << "genericDialogButton0";
+        QTest::newRow("field question") << "field question" << "genericDialogTextField";
+        QTest::newRow("rename") << "rename" << "renameField";
+        QTest::newRow("add by address") << "add by address" << "addByIpField";
+        QTest::newRow("network settings") << "network settings" << "groupButton_DHCP";
+    }
+    void theKeyboardGoesBackWhereItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, first);
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Channel")));
+        QQuickItem* view = gui.waitFor(QStringLiteral("channelView"));
+        QVERIFY(view);
+        QVERIFY(GuiDriver::waitAtRest(view));
+        QTRY_VERIFY(view->hasActiveFocus());
+        const Behind before = behind();
+
+        // Twice: an alert's content built again the second time.
+        for (int time = 1; time <= 2; ++time) {
+            open(kind);
+            QVERIFY(waitHolding(kind, first));
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!isUp(kind));
+            QTRY_VERIFY2(focused() == view, qPrintable(QStringLiteral("%1 time %2").arg(nameOf(focused())).arg(time)));
+        }
+
+        // The next key is the view's again.
+        const auto shown = ChannelPresenter::singleton()->currentChannelView();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY(ChannelPresenter::singleton()->currentChannelView() != shown);
         nothingChangedBehind(before);
     }
 
