@@ -8,7 +8,8 @@ import "KeyHold.js" as KeyHold
 // in layoutGuide.
 //
 // It holds the keyboard as it holds the mouse: while shown it has the active
-// focus (its first field, else its first button), Tab and Shift+Tab go round
+// focus (the field its content gives it, else its first button; see
+// focusFirst()), Tab and Shift+Tab go round
 // its own fields and buttons, Return or Space presses the focused button,
 // Return in a field its default button (isDefault), and no key reaches what
 // lies behind. When it goes the focus returns where it was.
@@ -61,12 +62,15 @@ FocusScope {
     // built as it shows, comes after its own handler: a field of it that
     // takes the keyboard as it is built is not mistaken for it).
     property Item focusBefore: null
-    // Whether the user works it by keys: a page that replaces the one
-    // whose item had the keyboard then gives its own first item the
-    // keyboard. After a click the alert itself keeps it, as a field given
-    // it would take the user's next click only to end an editing never
-    // begun.
+    // Whether the user works it by keys (Tab, Return or Space on its items):
+    // a page that replaces the one whose item had the keyboard then gives
+    // its own first item, a field first, the keyboard. After a click the
+    // alert itself keeps it, as a field given it would take the user's
+    // next click only to end an editing never begun.
     property bool byKeys: false
+    // Its first field takes the keyboard as it shows, whatever opened it:
+    // for an alert that is there for what is typed into it.
+    property bool fieldFirst: false
 
     function takeKeys() {
         var current = Window.activeFocusItem
@@ -90,7 +94,13 @@ FocusScope {
             lastKeyItem = current
             return
         }
-        var first = KeyHold.firstItem(panel)
+        // A field its content gave the keyboard as it was built (a name to
+        // type, an address) keeps it. Else its first field only for a user
+        // working it by keys: after a click a field given the keyboard
+        // would take the user's next click (its "Export", say) only to end
+        // an editing never begun; its first button takes it then.
+        var first = placing && KeyHold.isField(current) && KeyHold.within(panel, current) ? current
+                  : byKeys || fieldFirst ? KeyHold.firstItem(panel) : KeyHold.firstButton(panel)
         if (!first)
             return
         placing = false

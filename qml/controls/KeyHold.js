@@ -110,6 +110,16 @@ function firstItem(root) {
     return items.length > 0 ? items[0] : null
 }
 
+// The first button of root, else its first field.
+function firstButton(root) {
+    var items = keyItems(root)
+    for (var i = 0; i < items.length; ++i) {
+        if (isButton(items[i]))
+            return items[i]
+    }
+    return items.length > 0 ? items[0] : null
+}
+
 // Where the keyboard goes when holder goes (current: the item that has it
 // now): back to the item that had it
 // (previous), when that is still shown and takes keys, else to the window's

@@ -96,12 +96,13 @@ TextField {
     onVisibleChanged: if (!visible && activeFocus) finishEditing()
     Keys.onReturnPressed: returned()
     Keys.onEnterPressed: returned()
-    // Return ends the editing; in an alert it then presses the alert's
-    // default button.
+    // Return ends the editing; in an alert still up it then presses the
+    // alert's default button. The alert is found first: what the end of
+    // the editing does may take the field (and this document) away.
     function returned() {
-        finishEditing()
         var holder = KeyHold.holderOf(field)
-        if (holder)
+        finishEditing()
+        if (holder && (holder.shown === true || holder.isShown === true))
             holder.acceptByKey()
     }
 

@@ -324,8 +324,10 @@ private slots:
         row("link", "Space", space, "linkerAlertCancel", 1, "");
         row("link", "Escape", esc, "linkerAlertCancel", 1, "");
         // (Return there starts the export: the folder dialog.)
-        row("export", tabbing, tab, "importExportDescriptionField", 0, "", "");
-        row("export", "Escape", esc, "importExportDescriptionField", 1, "");
+        // Not there for its description: its first button, so a click on
+        // "Export" is not taken to end an editing never begun.
+        row("export", tabbing, tab, "importExportCancel", 0, "importExportProceed");
+        row("export", "Escape", esc, "importExportCancel", 1, "");
     }
     void keysAnswerTheDialogOnly()
     {

@@ -2076,7 +2076,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
         QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
         QVERIFY(field);
-        gui.typeInto(field, address);
+        gui.typeIntoAlertField(field, address);
         QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
         QVERIFY(models);
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Hollins"), models)));

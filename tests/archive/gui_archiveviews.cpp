@@ -414,7 +414,7 @@ private slots:
         QVERIFY(gui().click(QStringLiteral("showsExportCell")));
         QVERIFY(popoverOpen());
         QVERIFY(untickKept());
-        gui().typeInto(gui().find(QStringLiteral("importExportDescriptionField")), QStringLiteral("Every show"));
+        gui().typeIntoAlertField(gui().find(QStringLiteral("importExportDescriptionField")), QStringLiteral("Every show"));
         gui().screenshot(QStringLiteral("archive-views-02-export-shows"));
         QVERIFY(gui().click(QStringLiteral("importExportProceed")));
         QVERIFY(cancelDialog());
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(gui().find(QStringLiteral("importExportNameField"))->property("text").toString(),
                  QString::fromUtf8("B\u00fchne \u00e4"));
         const QString singleName = QString::fromUtf8("Late #2 100% \u00e4");
-        gui().typeInto(gui().find(QStringLiteral("importExportNameField")), singleName);
+        gui().typeIntoAlertField(gui().find(QStringLiteral("importExportNameField")), singleName);
         QVERIFY(exportTo(m_out));
         const QString singleArchive = m_out + QLatin1Char('/') + singleName + QStringLiteral(".orvshow");
         QCOMPARE(resultText(), "Successfully exported to " + singleArchive + "!");

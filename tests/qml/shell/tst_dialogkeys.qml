@@ -33,6 +33,7 @@ TestWindow {
     Alert {
         id: alert
         objectName: "testAlert"
+        fieldFirst: true
         popoverWidth: 300
         popoverHeight: 200
         Column {
@@ -129,6 +130,7 @@ TestWindow {
         function cleanup() {
             _genericDialogController.reset(true)
             alert.shown = false
+            alert.fieldFirst = true
             tryCompare(genericDialog, "visible", false)
         }
 
@@ -143,11 +145,15 @@ TestWindow {
                 { tag: "choice of shows", first: "genericDialogButton0",
                   tabs: ["genericDialogButton1", "genericDialogButton2", "genericDialogButton0"] },
                 { tag: "alert", first: "alertField", tabs: ["alertCancel", "alertOk", "alertField"] },
+                // Not there for its field: its first button, the field by Tab.
+                { tag: "alert, its field not first", first: "alertCancel", tabs: ["alertOk", "alertField", "alertCancel"] },
             ]
         }
         function test_tabGoesRoundItsOwnItems(data) {
-            var holder = data.tag === "alert" ? alert : genericDialog
-            if (data.tag === "alert")
+            var isAlert = data.tag.indexOf("alert") === 0
+            var holder = isAlert ? alert : genericDialog
+            alert.fieldFirst = data.tag === "alert"
+            if (isAlert)
                 alert.shown = true
             else
                 ask(data.tag)
