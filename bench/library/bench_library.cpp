@@ -131,11 +131,11 @@ bool answerDialog(int button)
 {
     if (!waitFor([&] { QCoreApplication::processEvents();
                        return GenericDialogController::singleton()->isShown()
-                           && GenericDialogController::singleton()->getTitleText() == QStringLiteral("Show Synchronization"); },
+                           && GenericDialogController::singleton()->getTitleText() == QStringLiteral("Show Synchronization")
+                           && GenericDialogController::singleton()->isAnswerable(); },
                  boundMs))
         return false;
-    emit GenericDialogController::singleton()->didPressButtonAtIndex(button);
-    return true;
+    return GenericDialogController::singleton()->press(button);
 }
 
 // What one push or pull cost, and the floors it is measured against: the wire

@@ -512,6 +512,7 @@ Alert {
             }
             StandardButton {
                 objectName: "importExportProceed"
+                isDefault: true
                 width: Theme.archiveButtonWidth
                 height: WindowValues.gHeaderButtonHeight
                 text: popover.isImport ? "Import" : "Export"

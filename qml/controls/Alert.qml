@@ -1,12 +1,22 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // Base of the application's modal panels: a full-window overlay with a dimmed
 // backdrop and a centred white panel. Derived documents place their content
 // in layoutGuide.
-Item {
+//
+// It holds the keyboard as it holds the mouse: while shown it has the active
+// focus (the field its content gives it, else its first button; see
+// focusFirst()), Tab and Shift+Tab go round
+// its own fields and buttons, Return or Space presses the focused button,
+// Return in a field its default button (isDefault), and no key reaches what
+// lies behind. When it goes the focus returns where it was.
+FocusScope {
     id: alert
     anchors.fill: parent
+    readonly property bool holdsKeys: true
 
     property bool shown: false
     property bool allowClickOutsideToDismiss: false
@@ -46,7 +56,127 @@ Item {
             shown = false
     }
 
-    onShownChanged: if (!shown) openedFrom = null
+    // Its own item that last had the keyboard.
+    property Item lastKeyItem: null
+    // The item that had the keyboard before the alert took it (its content,
+    // built as it shows, comes after its own handler: a field of it that
+    // takes the keyboard as it is built is not mistaken for it).
+    property Item focusBefore: null
+    // Whether the user works it by keys (Tab, Return or Space on its items):
+    // a page that replaces the one whose item had the keyboard then gives
+    // its own first item, a field first, the keyboard. After a click the
+    // alert itself keeps it, as a field given it would take the user's
+    // next click only to end an editing never begun.
+    property bool byKeys: false
+    // Its first field takes the keyboard as it shows, whatever opened it:
+    // for an alert that is there for what is typed into it.
+    property bool fieldFirst: false
+
+    function takeKeys() {
+        var current = Window.activeFocusItem
+        if (!KeyHold.within(alert, current))
+            focusBefore = current
+        KeyHold.take(alert, Qt.PopupFocusReason)
+        // Its first item now, when its content is there already, or once
+        // the content that loads as it shows is there.
+        placing = true
+        focusFirst()
+        Qt.callLater(focusFirst)
+    }
+    // Set as it shows, until its first item has the keyboard: one of its
+    // items may still have it from when it last went.
+    property bool placing: false
+    function focusFirst() {
+        if (!shown || !activeFocus)
+            return
+        var current = Window.activeFocusItem
+        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current))) {
+            lastKeyItem = current
+            return
+        }
+        // A field its content gave the keyboard as it was built (a name to
+        // type, an address) keeps it. Else its first field only for a user
+        // working it by keys: after a click a field given the keyboard
+        // would take the user's next click (its "Export", say) only to end
+        // an editing never begun; its first button takes it then.
+        var first = placing && KeyHold.isField(current) && KeyHold.within(panel, current) ? current
+                  : byKeys || fieldFirst ? KeyHold.firstItem(panel) : KeyHold.firstButton(panel)
+        if (!first)
+            return
+        placing = false
+        KeyHold.give(alert, first, Qt.PopupFocusReason)
+        // Recorded here too: a field that took the keyboard as it was built
+        // (before the window's focus item was watched) has it already, and
+        // no change of that item would tell.
+        lastKeyItem = first
+    }
+    function giveKeysBack() {
+        var back = focusBefore
+        focusBefore = null
+        byKeys = false
+        // Something above it (the generic dialog) may have the keyboard now.
+        var current = Window.activeFocusItem
+        if (current && !KeyHold.within(alert, current))
+            return
+        KeyHold.giveBack(alert, current, back, Window.contentItem)
+    }
+    // Tab from one of its items (fields pass it on here).
+    function cycleKeys(forward, from) {
+        placing = false
+        byKeys = true
+        KeyHold.cycle(alert, panel, forward, from)
+    }
+    // Return in one of its fields: the default button, when shown and
+    // enabled, is pressed.
+    function acceptByKey() {
+        byKeys = true
+        var items = KeyHold.keyItems(panel)
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i].isDefault === true) {
+                items[i].pressByKey()
+                return
+            }
+        }
+    }
+
+    onShownChanged: {
+        if (shown) {
+            takeKeys()
+        } else {
+            openedFrom = null
+            giveKeysBack()
+        }
+    }
+    Component.onCompleted: if (shown) takeKeys()
+    // Fading in, it has its items to give the keyboard to once drawn.
+    onVisibleChanged: if (visible && placing) Qt.callLater(focusFirst)
+    // The item with the keyboard went (its page changed, it was hidden or
+    // unloaded): the alert's first item takes it.
+    Connections {
+        target: alert.shown ? alert.Window.window : null
+        function onActiveFocusItemChanged() {
+            var current = alert.Window.activeFocusItem
+            if (!current || !KeyHold.within(alert, current))
+                return
+            if (KeyHold.isField(current) || KeyHold.isButton(current))
+                alert.lastKeyItem = current
+            // Not when a field still shown let it go (its editing ended by
+            // a press beside it): the press would only end it again. Nor
+            // after a click: the alert itself keeps the keyboard, and Tab
+            // goes on from its first item.
+            else if (alert.byKeys && (!alert.lastKeyItem || !alert.lastKeyItem.visible))
+                Qt.callLater(alert.focusFirst)
+        }
+    }
+    // Every key stays with the alert; what its items leave is handled here.
+    Keys.onPressed: {
+        event.accepted = true
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), Window.activeFocusItem)
+        else if (event.key === Qt.Key_Escape && shown)
+            cancel()
+    }
+    Keys.onReleased: event.accepted = true
     Connections {
         target: alert.openedFrom
         function onVisibleChanged() {
@@ -100,5 +230,17 @@ Item {
         radius: Theme.radiusLarge * _pointY
         color: Theme.panel
         PanelCore { color: panel.color; radius: panel.radius }
+    }
+
+    // Sees every press on the alert and lets it go on to what lies below:
+    // the user works it by mouse now.
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            alert.byKeys = false
+            mouse.accepted = false
+        }
     }
 }

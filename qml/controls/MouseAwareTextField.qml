@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // A text field of the screen-touch protocol: while it has the focus, the
 // first press anywhere else only ends its editing.
@@ -70,11 +71,21 @@ TextField {
         if (sendsOnFinish && event.key === Qt.Key_Escape && activeFocus)
             abandonEditing()
     }
-    Keys.onTabPressed: {
-        if (sendsOnFinish)
+    Keys.onTabPressed: tabbed(event, true)
+    Keys.onBacktabPressed: tabbed(event, false)
+    // Inside a dialog or alert Tab goes round its own items only (see
+    // KeyHold.js); elsewhere along the window's focus chain.
+    function tabbed(event, forward) {
+        var holder = KeyHold.holderOf(field)
+        if (holder) {
+            if (sendsOnFinish)
+                finishEditing()
+            holder.cycleKeys(forward, field)
+        } else if (forward && sendsOnFinish) {
             finishEditing()
-        else
+        } else {
             event.accepted = false
+        }
     }
     // Gone while being edited (its panel closed, its view unloaded): the
     // window's presses are the user's again.
@@ -83,8 +94,17 @@ TextField {
     // the editing ends with it, or the field would keep the keyboard and
     // the next press anywhere would only end an editing nobody sees.
     onVisibleChanged: if (!visible && activeFocus) finishEditing()
-    Keys.onReturnPressed: finishEditing()
-    Keys.onEnterPressed: finishEditing()
+    Keys.onReturnPressed: returned()
+    Keys.onEnterPressed: returned()
+    // Return ends the editing; in an alert still up it then presses the
+    // alert's default button. The alert is found first: what the end of
+    // the editing does may take the field (and this document) away.
+    function returned() {
+        var holder = KeyHold.holderOf(field)
+        finishEditing()
+        if (holder && (holder.shown === true || holder.isShown === true))
+            holder.acceptByKey()
+    }
 
     Connections {
         target: mainWindow

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // One row of a popover's table.
 Item {
@@ -92,4 +93,18 @@ Item {
         anchors.fill: parent
         onClicked: cell.clicked()
     }
+
+    // The keyboard, inside a dialog or alert that moves it among its items:
+    // Return, Enter or Space chooses the cell that has it.
+    function pressByKey() {
+        if (!enabled || !visible)
+            return
+        KeyHold.pressedByKey(cell)
+        clicked()
+    }
+    Keys.onReturnPressed: if (!event.isAutoRepeat) pressByKey()
+    Keys.onEnterPressed: if (!event.isAutoRepeat) pressByKey()
+    Keys.onSpacePressed: if (!event.isAutoRepeat) pressByKey()
+    onVisibleChanged: if (!visible && activeFocus) focus = false
+    FocusFrame { inset: true }
 }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // The standard text button of every view: bordered, rounded, green while
 // selected. A press that leaves the button before release is no click.
@@ -71,6 +72,24 @@ Rectangle {
     // Disabled while held: released at once.
     onEnabledChanged: if (!enabled && isPressed) release()
 
+    // The keyboard, inside a dialog or alert that moves it among its buttons:
+    // Return, Enter or Space presses the button that has it (a held key's
+    // repeats press nothing more), drawn with a frame round it. isDefault:
+    // Return in a field of its alert presses it.
+    property bool isDefault: false
+    function pressByKey() {
+        if (!enabled || !visible)
+            return
+        KeyHold.pressedByKey(button)
+        press()
+        release()
+    }
+    Keys.onReturnPressed: if (!event.isAutoRepeat) pressByKey()
+    Keys.onEnterPressed: if (!event.isAutoRepeat) pressByKey()
+    Keys.onSpacePressed: if (!event.isAutoRepeat) pressByKey()
+    // Hidden with the keyboard (its page left): it lets it go.
+    onVisibleChanged: if (!visible && activeFocus) focus = false
+
     Text {
         id: label
         textFormat: Text.PlainText
@@ -109,6 +128,8 @@ Rectangle {
         anchors.rightMargin: WindowValues.showPhoneUI ? Theme.spacingSmall : Theme.spacingNormal
         smooth: true
     }
+
+    FocusFrame { targetRadius: button.radius }
 
     MouseArea {
         id: mouse

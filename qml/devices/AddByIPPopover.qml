@@ -83,6 +83,7 @@ Alert {
                 }
                 StandardButton {
                     objectName: "addByIpOK"
+                    isDefault: true
                     width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "OK"

@@ -62,6 +62,7 @@ Alert {
                 }
                 StandardButton {
                     objectName: "renameOK"
+                    isDefault: true
                     width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "OK"

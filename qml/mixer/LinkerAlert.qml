@@ -60,6 +60,7 @@ Alert {
         }
         StandardButton {
             objectName: "linkerAlertOk"
+            isDefault: true
             width: 120
             text: "OK"
             selected: true

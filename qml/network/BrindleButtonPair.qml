@@ -20,6 +20,7 @@ Row {
         width: (parent.width - parent.spacing) / 2
         textScale: 0.75
         selected: true
+        isDefault: true
         enabled: parent.rightEnabled
         opacity: enabled ? 1 : 0.5
         onClicked: parent.rightClicked()

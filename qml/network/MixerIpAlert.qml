@@ -124,6 +124,7 @@ Alert {
                 }
                 StandardButton {
                     objectName: "ipOK"
+                    isDefault: true
                     width: (parent.width - parent.spacing) / 2
                     textScale: 0.75
                     text: "OK"

@@ -1,12 +1,22 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import controls 1.0
 import theme 1.0
 
 // The application's one modal dialog, drawn from _genericDialogController.
 // Placed once in the main window (id genericDialog) above every other panel.
-Item {
+//
+// It holds the keyboard as it holds the mouse: shown, it has the active
+// focus (its text field, else the button Escape would press, else its first
+// button), Tab and Shift+Tab go round its own field and buttons, Return or
+// Space presses the focused button and Return in the field the accepting
+// one, each press through the controller's press() like a click; no key
+// reaches what lies behind. When it goes the focus returns where it was.
+FocusScope {
     id: dialog
     objectName: "genericDialog"
+    readonly property bool holdsKeys: true
     anchors.fill: parent
     z: 100
     visible: false
@@ -33,7 +43,11 @@ Item {
             visible = true
             bounce = 1
             plain = 1
-        } else if (_genericDialogController.shouldHideImmediately) {
+            takeKeys()
+            return
+        }
+        giveKeysBack()
+        if (_genericDialogController.shouldHideImmediately) {
             // Close at once; the animation values stay at 1 so the next
             // dialog appears in place without sliding in.
             hideTimer.stop()
@@ -52,8 +66,103 @@ Item {
             visible = true
             bounce = 1
             plain = 1
+            takeKeys()
         }
     }
+
+    // Its own item that last had the keyboard.
+    property Item lastKeyItem: null
+    // The item that had the keyboard before the dialog took it.
+    property Item focusBefore: null
+
+    function takeKeys() {
+        var current = Window.activeFocusItem
+        if (!KeyHold.within(dialog, current))
+            focusBefore = current
+        KeyHold.take(dialog, Qt.PopupFocusReason)
+        // Its first item now, when its content is there already, or once
+        // the content that loads as it shows is there.
+        placing = true
+        focusFirst()
+        Qt.callLater(focusFirst)
+    }
+    // Set as it shows, until its first item has the keyboard: one of its
+    // items may still have it from when it last went.
+    property bool placing: false
+    function focusFirst() {
+        if (!isShown || !activeFocus || !contentLoader.item)
+            return
+        var current = Window.activeFocusItem
+        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current))) {
+            lastKeyItem = current
+            return
+        }
+        var items = KeyHold.keyItems(contentLoader.item)
+        var first = null
+        var number = _genericDialogController.escapeButton
+        for (var i = 0; i < items.length && !first; ++i) {
+            if (KeyHold.isField(items[i]))
+                first = items[i]
+        }
+        for (var j = 0; j < items.length && !first; ++j) {
+            if (number > 0 && items[j].number === number)
+                first = items[j]
+        }
+        if (!first && items.length > 0)
+            first = items[0]
+        if (!first)
+            return
+        placing = false
+        KeyHold.give(dialog, first, Qt.PopupFocusReason)
+        // Recorded here too: a field that took the keyboard as it was built
+        // (before the window's focus item was watched) has it already, and
+        // no change of that item would tell.
+        lastKeyItem = first
+    }
+    function giveKeysBack() {
+        var back = focusBefore
+        focusBefore = null
+        var current = Window.activeFocusItem
+        if (current && !KeyHold.within(dialog, current))
+            return
+        KeyHold.giveBack(dialog, current, back, Window.contentItem)
+    }
+    function cycleKeys(forward, from) {
+        placing = false
+        if (contentLoader.item)
+            KeyHold.cycle(dialog, contentLoader.item, forward, from)
+    }
+    // Return in the text field: the accepting button, where there is one.
+    function acceptByKey() {
+        var number = _genericDialogController.acceptButton
+        if (number > 0)
+            pressButton(number)
+    }
+    // The item with the keyboard went (the content was rebuilt for a new
+    // dialog, its buttons changed): the first item takes it.
+    Connections {
+        target: dialog.isShown ? dialog.Window.window : null
+        function onActiveFocusItemChanged() {
+            var current = dialog.Window.activeFocusItem
+            if (!current || !KeyHold.within(dialog, current))
+                return
+            if (KeyHold.isField(current) || KeyHold.isButton(current))
+                dialog.lastKeyItem = current
+            // Not when a field still shown let it go (its editing ended by
+            // a press beside it): the press would only end it again.
+            else if (!dialog.lastKeyItem || !dialog.lastKeyItem.visible)
+                Qt.callLater(dialog.focusFirst)
+        }
+    }
+    // Every key stays with the dialog; what its items leave is handled here.
+    Keys.onPressed: {
+        event.accepted = true
+        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), Window.activeFocusItem)
+        else if (event.key === Qt.Key_Escape && isShown)
+            cancel()
+    }
+    Keys.onReleased: event.accepted = true
 
     // Asks with one button per choice, in the given order; each choice is
     // { text: "Delete All", action: function () { ... }, role: ... } (action
@@ -288,6 +397,10 @@ Item {
                         Component.onCompleted: placeholderText = _genericDialogController.textFieldString
                         onActiveFocusChanged: if (activeFocus) selectAll()
                         onTextChanged: _genericDialogController.textFieldString = text
+                        // Tab goes round the dialog's own items (its root).
+                        activeFocusOnTab: false
+                        Keys.onReturnPressed: if (!event.isAutoRepeat) dialog.acceptByKey()
+                        Keys.onEnterPressed: if (!event.isAutoRepeat) dialog.acceptByKey()
                     }
 
                     Repeater {
@@ -306,6 +419,16 @@ Item {
                             color: buttonArea.pressed ? Theme.dialogButtonPressed : Theme.dialogButton
                             border.color: Theme.dialogButtonBorder
                             border.width: Theme.hairline
+                            readonly property int number: index + 1
+
+                            // By key as by click: through the controller's press().
+                            function pressByKey() {
+                                dialog.pressButton(number)
+                            }
+                            Keys.onReturnPressed: if (!event.isAutoRepeat) pressByKey()
+                            Keys.onEnterPressed: if (!event.isAutoRepeat) pressByKey()
+                            Keys.onSpacePressed: if (!event.isAutoRepeat) pressByKey()
+                            FocusFrame { targetRadius: button.radius }
 
                             Text {
                                 textFormat: Text.PlainText

@@ -301,7 +301,9 @@ Item {
         onPressed: {
             // A press inside the field being edited stays with the field.
             var field = mainWindow.activeFocusItem
-            if (field && field.contains(field.mapFromItem(touchCatcher, mouse.x, mouse.y))) {
+            // Only a text field: the window's own item, holding the keyboard
+            // once a dialog gave it back, covers every press.
+            if (field && typeof field.cursorPosition === "number" && field.contains(field.mapFromItem(touchCatcher, mouse.x, mouse.y))) {
                 mouse.accepted = false
                 return
             }

@@ -243,6 +243,11 @@ QtObject {
     // A button's corners: a sixth of its height.
     readonly property real buttonCornerFraction: 1 / 6
     readonly property color segmentPressed: base.grey72  // a view switch segment while pressed
+    // The ring round the button of a dialog or alert that has the keyboard
+    // (Return or Space presses it), drawn just outside the button.
+    readonly property color focusFrame: base.blue47
+    readonly property int focusFrameWidth: 2
+    readonly property int focusFrameGap: 2
 
     // ---- Sliders, faders and knobs ----
     readonly property color sliderTrack: base.grey07

@@ -80,6 +80,21 @@ int GenericDialogController::getEscapeButton() const
     return roles.size() == 1 && roles.first() == AcknowledgeRole ? 1 : 0;
 }
 
+int GenericDialogController::getAcceptButton() const
+{
+    QMutexLocker l(&m_lock);
+    int found = 0;
+    for (int i = 0; i < m_current.buttonCount && i < m_current.roles.size(); ++i) {
+        const ChoiceRole role = m_current.roles.at(i);
+        if (role == CancelRole || role == DeclineRole)
+            continue;
+        if (found)
+            return 0;
+        found = i + 1;
+    }
+    return found;
+}
+
 // --- Setters ---------------------------------------------------------------------
 
 template <typename Write>
@@ -305,7 +320,7 @@ bool GenericDialogController::press(int number)
             return false;
         }
     }
-    emit didPressButtonAtIndex(number);
+    emit didPressButtonAtIndex(number, QPrivateSignal());
     return true;
 }
 

@@ -78,6 +78,9 @@ class GenericDialogController : public QObject
     Q_PROPERTY(QString textFieldString READ getTextFieldString WRITE setTextFieldString NOTIFY textFieldStringChanged)
     // The button Escape presses (counted from 1), 0 for none: see ChoiceRole.
     Q_PROPERTY(int escapeButton READ getEscapeButton NOTIFY buttonsTextChanged)
+    // The button Return in the text field presses (counted from 1): the one
+    // choice that neither cancels nor declines; 0 for none or several.
+    Q_PROPERTY(int acceptButton READ getAcceptButton NOTIFY buttonsTextChanged)
     // The buttons take a press: false while a dialog that took another's
     // place has not been up long enough to be read.
     Q_PROPERTY(bool answerable READ isAnswerable NOTIFY answerableChanged)
@@ -129,6 +132,7 @@ public:
     bool getShowTextField() const;
     QString getTextFieldString() const;
     int getEscapeButton() const;
+    int getAcceptButton() const;
     bool isAnswerable() const;
 
     void setTitleText(const QString& text);
@@ -167,7 +171,8 @@ public:
 
     // The user pressed button number (counted from 1) of the dialog shown:
     // emits didPressButtonAtIndex, or refuses the press (false) while the
-    // dialog is not answerable or none is shown. The view's one way to answer.
+    // dialog is not answerable or none is shown. The one way to answer, for
+    // a click, a key and a test alike: only this object emits the signal.
     Q_INVOKABLE bool press(int number);
 
     // Appends a button while there are fewer than five.
@@ -210,8 +215,8 @@ signals:
     void showProgressBarChanged();
     void showTextFieldChanged();
     void textFieldStringChanged();
-    // The pressed button, counted from 1 (press() emits it).
-    void didPressButtonAtIndex(int index);
+    // The pressed button, counted from 1 (only press() emits it).
+    void didPressButtonAtIndex(int index, QPrivateSignal);
     void answerableChanged();
     // show() was called while the dialog was up.
     void forceDialogReset();

@@ -311,6 +311,13 @@ public:
         if (replaceText(field, text))
             QTest::keyClick(window(), Qt::Key_Return);
     }
+    // The same into a field of an alert, ended with Tab: Return there would
+    // press the alert's default button.
+    void typeIntoAlertField(QQuickItem* field, const QString& text) const
+    {
+        if (replaceText(field, text))
+            QTest::keyClick(window(), Qt::Key_Tab);
+    }
 
     // One row of the window's view registry.
     struct RegistryRow {

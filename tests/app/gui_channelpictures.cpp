@@ -12,6 +12,7 @@
 //   its own picture and the window says so. The channel never shows another
 //   picture of the show.
 
+#include "DialogPress.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
@@ -512,7 +513,7 @@ private slots:
         RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         auto* dialog = GenericDialogController::singleton();
         if (dialog->isShown())
-            emit dialog->didPressButtonAtIndex(0);
+            (void)pressWhenReadable(dialog, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown(), TestTimeout::bound());
     }
 

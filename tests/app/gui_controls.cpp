@@ -754,7 +754,7 @@ private slots:
         alert->setProperty("shown", true);
         QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
         QVERIFY(field);
-        gui.typeInto(field, typed);
+        gui.typeIntoAlertField(field, typed);
         QSignalSpy sent(mixer, &OrvDevice::trigger_name_change);
         QVERIFY(gui.click(QStringLiteral("renameOK")));
         if (kept.isEmpty()) {
@@ -764,7 +764,7 @@ private slots:
             QCOMPARE(mixer->name(), before);
             gui.screenshot(QStringLiteral("controls-07-rename-blank"));
             // Typing again takes the refusal away.
-            gui.typeInto(field, QStringLiteral("X"));
+            gui.typeIntoAlertField(field, QStringLiteral("X"));
             QVERIFY(!gui.find(QStringLiteral("renameRefused")));
             QVERIFY(gui.click(QStringLiteral("renameCancel")));
             QTRY_VERIFY(!alert->isVisible());

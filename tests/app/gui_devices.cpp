@@ -172,7 +172,7 @@ private slots:
         QVERIFY(field);
         QCOMPARE(field->property("text").toString(), QString());
         // Letters and other characters are refused.
-        gui.typeInto(field, QStringLiteral("12x7.0.0.1 "));
+        gui.typeIntoAlertField(field, QStringLiteral("12x7.0.0.1 "));
         QCOMPARE(field->property("text").toString(), QStringLiteral("127.0.0.1"));
         QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
         QVERIFY(models);
@@ -328,7 +328,8 @@ private slots:
             QCoreApplication::sendEvent(gui.window(), &press);
         }
         gui.screenshot(QStringLiteral("23-rename"));
-        QTest::keyClick(gui.window(), Qt::Key_Return);
+        // Tab ends the typing; Return there would press OK itself.
+        QTest::keyClick(gui.window(), Qt::Key_Tab);
         // The mixer object asks its connection to send the name.
         QSignalSpy sent(current(), &OrvDevice::trigger_name_change);
         QVERIFY(gui.click(QStringLiteral("renameOK")));
@@ -584,7 +585,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
         QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
         QVERIFY(field);
-        gui.typeInto(field, QStringLiteral("127.0.0.1"));
+        gui.typeIntoAlertField(field, QStringLiteral("127.0.0.1"));
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Garrow"), gui.find(QStringLiteral("addByIpModel")))));
         QVERIFY(gui.click(QStringLiteral("addByIpOK")));
         QTRY_COMPARE(fixedDevices(), (QStringList { QStringLiteral("12/127.0.0.1"), QStringLiteral("11/127.0.0.1") }));

@@ -13,6 +13,7 @@
 // connection ends, at rest, as the mixer holds it.
 // Screenshots of each state go under the build folder.
 
+#include "DialogPress.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "DesktopDialogs.h"
@@ -1791,7 +1792,7 @@ private slots:
             simulator->sendUnlockChanges(4);
             const bool answered = QTest::qWaitFor([&] {
                 if (dialog->isShown())
-                    emit dialog->didPressButtonAtIndex(0);
+                    (void)dialog->press(0);
                 return !dialog->isShown();
             }, TestTimeout::bound());
             Q_UNUSED(answered)
@@ -1878,7 +1879,7 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        emit dialog->didPressButtonAtIndex(0);
+                        (void)dialog->press(0);
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
@@ -1894,7 +1895,7 @@ private slots:
             } else {
                 gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
             }
-            emit dialog->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog, 0));
             QTRY_VERIFY(!saysNotSent());
             QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
         }
@@ -2172,7 +2173,7 @@ private slots:
             if (!mixer->isOnline())
                 (void)bringTheMixerBack(simulator->frameCount());
             if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Replaced"))
-                emit dialog->didPressButtonAtIndex(0);
+                (void)pressWhenReadable(dialog, 0);
             for (const Held& held : restore)
                 held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             (void)QTest::qWaitFor([&] {

@@ -18,6 +18,7 @@
 //   copy in the library: one show of that name, its files the mixer's, the
 //   mixer connected, nothing said.
 
+#include "DialogPress.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
@@ -377,7 +378,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(dialog()->isShown(), TestTimeout::bound());
             QVERIFY(dialog()->getMessageText().contains(QStringLiteral("did not accept a request after 6 attempts")));
             gui.screenshot(QStringLiteral("mixerword-%1-%2-said").arg(rendererName(), row));
-            emit dialog()->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog(), 0));
             QTRY_VERIFY_WITH_TIMEOUT(simulator->connectionCount() > connections, TestTimeout::bound());
             QVERIFY(QTest::qWaitFor([this] { return mixer->isOnline() && mixer->isSynchronised() && settled(); },
                                     TestTimeout::bound()));

@@ -8,6 +8,7 @@
 // and a reconnect with room takes the mixer's show in. Needs root (a tmpfs
 // in a private mount namespace); skipped otherwise.
 
+#include "DialogPress.h"
 #include "TestTimeout.h"
 #include "StartupHarness.h"
 #include "GuiDriver.h"
@@ -265,8 +266,9 @@ private:
         bool answered = false;
         if (!QTest::qWaitFor([&] {
                 const bool asked = dialogTitle() == QStringLiteral("Show Synchronization");
-                if (asked && !answered)
-                    emit dialog()->didPressButtonAtIndex(1);
+                // Pressed once it can be read (a press before is refused).
+                if (asked && !answered && (!dialog()->isAnswerable() || !dialog()->press(1)))
+                    return false;
                 answered = asked;
                 return !asked && mixer->getCurrentShow() == show && mixerConnectionSettled(connectivity(), mixer, 2000);
             }, TestTimeout::bound()))
@@ -1403,13 +1405,13 @@ private:
                                      || dialogTitle() == QStringLiteral("Changes Not Sent"),
                                  TestTimeout::bound());
         if (dialogTitle() == QStringLiteral("Changes Not Sent")) {
-            emit dialog()->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog(), 0));
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
                                          || dialogTitle() == QStringLiteral("Show Not Stored"),
                                      TestTimeout::bound());
         }
         if (dialogTitle() == QStringLiteral("Show Synchronization"))
-            emit dialog()->didPressButtonAtIndex(1);
+            QVERIFY(pressWhenReadable(dialog(), 1));
         QTRY_COMPARE_WITH_TIMEOUT(dialogTitle(), QStringLiteral("Show Not Stored"), TestTimeout::bound());
         const QString text = QStringLiteral("The Show received from the %1 could not be stored. %2 The %1 stays "
                                             "connected; make room in the folder and reconnect to take its Show in.")
@@ -1423,7 +1425,7 @@ private:
         for (int i = 0; i < 8 && dialog()->isShown(); ++i) {
             const QString title = dialog()->getTitleText();
             const int waiting = dialog()->waitingCount();
-            emit dialog()->didPressButtonAtIndex(0);
+            (void)pressWhenReadable(dialog(), 0);
             QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown() || dialog()->getTitleText() != title
                                          || dialog()->waitingCount() != waiting,
                                      TestTimeout::bound());
@@ -1432,14 +1434,14 @@ private:
     }
     void dismissDialog()
     {
-        emit dialog()->didPressButtonAtIndex(0);
+        QVERIFY(pressWhenReadable(dialog(), 0));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
     }
     // No dialog left up by an earlier row.
     bool dismissAnyDialog()
     {
         if (dialog()->isShown())
-            emit dialog()->didPressButtonAtIndex(0);
+            (void)pressWhenReadable(dialog(), 0);
         return QTest::qWaitFor([] { return !dialog()->isShown(); }, TestTimeout::bound());
     }
 
@@ -1591,7 +1593,7 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization") || library()->showWithCrc(crc),
                                      TestTimeout::bound());
             if (dialogTitle() == QStringLiteral("Show Synchronization"))
-                emit dialog()->didPressButtonAtIndex(1);
+                QVERIFY(pressWhenReadable(dialog(), 1));
             QTRY_VERIFY_WITH_TIMEOUT(library()->showWithCrc(crc), TestTimeout::bound());
             QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), library()->showWithCrc(crc), TestTimeout::bound());
             QCOMPARE(library()->getShowCount(), shows + 1);
@@ -2074,7 +2076,7 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
         QQuickItem* field = gui.waitFor(QStringLiteral("addByIpField"));
         QVERIFY(field);
-        gui.typeInto(field, address);
+        gui.typeIntoAlertField(field, address);
         QQuickItem* models = gui.find(QStringLiteral("addByIpModel"));
         QVERIFY(models);
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Hollins"), models)));

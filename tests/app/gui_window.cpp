@@ -508,9 +508,9 @@ private slots:
         QQuickItem* dialog = alert("mixerIpAlert");
         choose(QLatin1String(isStatic ? "Static" : "DHCP"), dialog);
         if (isStatic) {
-            gui.typeInto(gui.waitFor(QStringLiteral("ipAddressField")), address);
-            gui.typeInto(gui.waitFor(QStringLiteral("ipSubnetField")), mask);
-            gui.typeInto(gui.waitFor(QStringLiteral("ipGatewayField")), gateway);
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("ipAddressField")), address);
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("ipSubnetField")), mask);
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("ipGatewayField")), gateway);
             QVERIFY(!text(QStringLiteral("ipAddressField")).contains(QLatin1Char('x')));
             if (QTest::currentDataTag() == QLatin1String("static"))
                 gui.screenshot(QStringLiteral("07-ip-settings"));
@@ -584,15 +584,15 @@ private slots:
         QVERIFY(wifi);
         if (page == QLatin1String("accessPoint") || page == QLatin1String("apSecure")) {
             go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
             if (page == QLatin1String("apSecure")) {
                 choose(QStringLiteral("WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")));
             }
         } else if (page == QLatin1String("extStatic")) {
             go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
             choose(QStringLiteral("Static"), gui.find(QStringLiteral("brindleExtType")));
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
         } else {
             go(QStringLiteral("brindleClient"), QStringLiteral("wifiChoice"));
             go(QStringLiteral("brindleAutomatic"), QStringLiteral("list"));
@@ -604,7 +604,7 @@ private slots:
         }
         QQuickItem* input = gui.waitFor(field);
         QVERIFY2(input, qPrintable(field));
-        gui.typeInto(input, typed);
+        gui.typeIntoAlertField(input, typed);
         QCOMPARE(input->property("text").toString(), kept);
         if (!errorName.isEmpty())
             QCOMPARE(text(errorName), error);
@@ -623,14 +623,14 @@ private slots:
         gui.screenshot(QStringLiteral("10-wifi-type-page"));
         QSignalSpy sent(wifi, &WifiSettings::triggerWifiSettingsChange);
         go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
-        gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage Net"));
+        gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage Net"));
         QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Yes"), gui.find(QStringLiteral("brindleBroadcast")))));
         go(QStringLiteral("brindleChannelButton"), QStringLiteral("channel"));
         gui.screenshot(QStringLiteral("11-wifi-channels"));
         go(QStringLiteral("brindleChannel_6"), QStringLiteral("accessPoint"));
         QCOMPARE(text(QStringLiteral("brindleChannelButton")), QStringLiteral("6"));
         choose(QStringLiteral("WPA2 Personal"), gui.find(QStringLiteral("brindleSecurity")));
-        gui.typeInto(gui.waitFor(QStringLiteral("brindleApPasswordField")), QStringLiteral("secretpass"));
+        gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleApPasswordField")), QStringLiteral("secretpass"));
         QVERIFY(waitPage(QStringLiteral("accessPoint")));
         gui.screenshot(QStringLiteral("12-wifi-access-point"));
         go(QStringLiteral("brindleApNext"), QStringLiteral("apConfirm"));
@@ -660,9 +660,9 @@ private slots:
         go(QStringLiteral("brindleExternal"), QStringLiteral("external"));
         choose(QLatin1String(isStatic ? "Static" : "DHCP"), gui.find(QStringLiteral("brindleExtType")));
         if (isStatic) {
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtAddress")), QStringLiteral("192.168.1.50"));
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleExtAddress")), QStringLiteral("192.168.1.50"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleExtSubnet")), QStringLiteral("255.255.255.0"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleExtGateway")), QStringLiteral("192.168.1.1"));
             QVERIFY(waitPage(QStringLiteral("external")));
             gui.screenshot(QStringLiteral("14-wifi-external-static"));
         }
@@ -713,7 +713,7 @@ private slots:
         QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleNetwork_") + network)));
         if (asksPassword) {
             QVERIFY(waitPage(QStringLiteral("password")));
-            gui.typeInto(gui.waitFor(QStringLiteral("brindleClientPasswordField")), QStringLiteral("wifipass1"));
+            gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleClientPasswordField")), QStringLiteral("wifipass1"));
             gui.screenshot(QStringLiteral("16-wifi-password"));
             go(QStringLiteral("brindlePasswordNext"), QStringLiteral("clientConfirm"));
         } else {
@@ -747,7 +747,7 @@ private slots:
         QString message;
         if (flow == "accessPoint") {
             go(QStringLiteral("brindleAccessPoint"), QStringLiteral("accessPoint"));
-            gui.typeInto(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+            gui.typeIntoAlertField(gui.find(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
             go(QStringLiteral("brindleApNext"), QStringLiteral("apConfirm"));
             apply = QStringLiteral("brindleApApply");
             confirm = QStringLiteral("apConfirm");
@@ -832,7 +832,7 @@ private slots:
             QVERIFY2(gui.click(gui.waitFor(parts.at(0))), qPrintable(parts.at(0)));
             QVERIFY2(waitPage(parts.at(1)), qPrintable(parts.at(1)));
             if (parts.at(1) == QLatin1String("accessPoint"))
-                gui.typeInto(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
+                gui.typeIntoAlertField(gui.waitFor(QStringLiteral("brindleSsidField")), QStringLiteral("Stage"));
             if (parts.at(1) == QLatin1String("list"))
                 QVERIFY(wifi->setSiteSurvey(words));
         }

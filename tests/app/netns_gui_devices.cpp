@@ -205,7 +205,7 @@ private slots:
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("text").toString(), QStringLiteral("Stage"));
-        gui.typeInto(field, QStringLiteral("FOH Left"));
+        gui.typeIntoAlertField(field, QStringLiteral("FOH Left"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("FOH Left"));
         gui.screenshot(QStringLiteral("33-dnssd-rename"));
         QVERIFY(gui.click(QStringLiteral("renameOK")));

@@ -1,3 +1,4 @@
+#include "DialogPress.h"
 #include "GenericDialogController.h"
 #include "ProgressBarController.h"
 
@@ -280,12 +281,14 @@ private slots:
     void resetDropsEarlierHandlers()
     {
         GenericDialogController dialog;
+        dialog.addButton("OK");
+        dialog.show();
         QList<int> old, current;
         connect(&dialog, &GenericDialogController::didPressButtonAtIndex, this, [&](int n) { old << n; });
-        emit dialog.didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(&dialog, 1));
         dialog.reset();
         connect(&dialog, &GenericDialogController::didPressButtonAtIndex, this, [&](int n) { current << n; });
-        emit dialog.didPressButtonAtIndex(2);
+        QVERIFY(pressWhenReadable(&dialog, 2));
         QCOMPARE(old, QList<int>{1});
         QCOMPARE(current, QList<int>{2});
     }
@@ -297,7 +300,7 @@ private slots:
         connect(&dialog, &GenericDialogController::didPressButtonAtIndex, &dialog,
                 qOverload<bool>(&GenericDialogController::hide));
         dialog.show();
-        emit dialog.didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(&dialog, 1));
         QVERIFY(!dialog.isShown());
         QVERIFY(dialog.shouldHideImmediately());
     }
@@ -338,7 +341,7 @@ private slots:
         QTRY_VERIFY(dialog->isShown());
         QCOMPARE(seen, (QStringList{"buttons ", "title Device Mismatch", "buttons OK", "up"}));
         QVERIFY(allOnGui);
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QCOMPARE(presses, QList<int>{1});
         QVERIFY(stale.isEmpty());
     }
@@ -374,7 +377,7 @@ private slots:
         QVERIFY(allOnGui);
         QVERIFY(dialog->isShown());
         // Only the last dialog's handler is still connected.
-        emit dialog->didPressButtonAtIndex(2);
+        QVERIFY(pressWhenReadable(dialog, 2));
         QCOMPARE(presses, QList<int>{992});
     }
 
@@ -469,7 +472,7 @@ private slots:
         QVERIFY(!dialog.getShowProgressBar());
         QCOMPARE(dialog.waitingCount(), next.isEmpty() ? 0 : 1);
 
-        emit dialog.didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(&dialog, 1));
         QVERIFY(!dialog.isShown());
         QTRY_COMPARE(shownTitle(dialog), next);
         QCOMPARE(dialog.waitingCount(), 0);
@@ -477,17 +480,17 @@ private slots:
             QCOMPARE(dialog.getMessageText(), QString("Which?"));
             QCOMPARE(dialog.getButtonsText(), (QStringList { "Yes", "No" }));
             QCOMPARE(dialog.getEscapeButton(), 2);
-            emit dialog.didPressButtonAtIndex(2);
+            QVERIFY(pressWhenReadable(&dialog, 2));
             QCOMPARE(answers, QStringList { "no" });
             QVERIFY(!dialog.isShown());
         } else if (next == "Progress") {
             QVERIFY(dialog.getShowProgressBar());
             QCOMPARE(progress->getProgress(), 0.5);
             QCOMPARE(progress->getDescription(), QString("Copying..."));
-            emit dialog.didPressButtonAtIndex(1);
+            QVERIFY(pressWhenReadable(&dialog, 1));
             QCOMPARE(answers, QStringList { "cancel" });
         } else if (next == "Second") {
-            emit dialog.didPressButtonAtIndex(1);
+            QVERIFY(pressWhenReadable(&dialog, 1));
             QVERIFY(!dialog.isShown());
         }
         QTest::qWait(50);
@@ -508,7 +511,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(shownTitle(dialog), QString("Question"));
         QCOMPARE(dialog.waitingCount(), 1);
-        emit dialog.didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(&dialog, 1));
         QCOMPARE(answers, QStringList { "yes" });
         QTRY_COMPARE(shownTitle(dialog), QString("Notice"));
     }
@@ -526,7 +529,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             QTRY_VERIFY(dialog.isShown());
             seen << dialog.getTitleText();
-            emit dialog.didPressButtonAtIndex(1);
+            QVERIFY(pressWhenReadable(&dialog, 1));
         }
         QCOMPARE(seen, (QStringList { "First", "Second", "New question" }));
         QCOMPARE(answers, QStringList { "new" });
@@ -568,7 +571,7 @@ private slots:
             d->setChoices(d, { { "OK", [d] { d->hide(true); }, GenericDialogController::AcknowledgeRole } });
             d->show();
         });
-        emit dialog.didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(&dialog, 1));
         QTRY_COMPARE(shownTitle(dialog), QString("Owned notice"));
         dialog.withdraw(&owner);
         QVERIFY(!dialog.isShown());

@@ -34,6 +34,7 @@
 // TESSARA_SEQUENCE_TRACE logs each step. A run past five minutes needs
 // QTEST_FUNCTION_TIMEOUT (milliseconds) as well.
 
+#include "DialogPress.h"
 #include "BonjourRecord.h"
 #include "CarilloAddress.h"
 #include "CarilloDevice.h"
@@ -640,7 +641,9 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                 return QStringLiteral("the connection to mixer %1 did not settle%2").arg(side).arg(connectionText(s));
             if (!asks() || answered > 2)
                 break;
-            emit dialog->didPressButtonAtIndex(1);
+            // Pressed once it can be read, as a person would.
+            if (!QTest::qWaitFor([&] { return dialog->isAnswerable(); }, shortBound()) || !dialog->press(1))
+                return QStringLiteral("the show question took no answer");
             if (!QTest::qWaitFor([&] { return !asks(); }, shortBound()))
                 return QStringLiteral("the show question stayed up");
         }
@@ -1803,7 +1806,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         const auto answer = [&](int index) {
             const QString title = dialog->getTitleText();
             const QString text = dialog->getMessageText();
-            emit dialog->didPressButtonAtIndex(index);
+            QVERIFY(QTest::qWaitFor([&] { return dialog->isAnswerable(); }, shortBound()));
+            QVERIFY(pressWhenReadable(dialog, index));
             // Gone, or the next up: whichever, the loop goes on from there.
             const bool next = QTest::qWaitFor(
                 [&] { return !dialog->isShown() || dialog->getTitleText() != title || dialog->getMessageText() != text; },
@@ -1956,7 +1960,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             [&] {
                 if (saysNotSent()) {
                     said = dialog->getMessageText();
-                    emit dialog->didPressButtonAtIndex(0);
+                    (void)dialog->press(0);
                 }
                 return mixer.connectionCount() > connections && (released || !said.isEmpty());
             },

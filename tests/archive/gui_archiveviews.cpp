@@ -139,6 +139,17 @@ private:
         static_cast<QDialog*>(dialog)->accept();
         return QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, TestTimeout::bound());
     }
+    // Typed into a field of the export popover, the editing ended as a user
+    // ends it: Tab, and should that reach the next field, a press beside.
+    void typeIntoPopover(const QString& field, const QString& text)
+    {
+        gui().typeIntoAlertField(gui().find(field), text);
+        QQuickItem* focused = window()->activeFocusItem();
+        if (focused && focused->property("cursorPosition").isValid())
+            QVERIFY(gui().click(QStringLiteral("importExportHeader")));
+        QVERIFY(!window()->activeFocusItem() || !window()->activeFocusItem()->property("cursorPosition").isValid());
+    }
+
     static bool cancelDialog()
     {
         QFileDialog* dialog = DesktopDialogs::openFileDialog();
@@ -414,7 +425,7 @@ private slots:
         QVERIFY(gui().click(QStringLiteral("showsExportCell")));
         QVERIFY(popoverOpen());
         QVERIFY(untickKept());
-        gui().typeInto(gui().find(QStringLiteral("importExportDescriptionField")), QStringLiteral("Every show"));
+        typeIntoPopover(QStringLiteral("importExportDescriptionField"), QStringLiteral("Every show"));
         gui().screenshot(QStringLiteral("archive-views-02-export-shows"));
         QVERIFY(gui().click(QStringLiteral("importExportProceed")));
         QVERIFY(cancelDialog());
@@ -446,7 +457,7 @@ private slots:
         QCOMPARE(gui().find(QStringLiteral("importExportNameField"))->property("text").toString(),
                  QString::fromUtf8("B\u00fchne \u00e4"));
         const QString singleName = QString::fromUtf8("Late #2 100% \u00e4");
-        gui().typeInto(gui().find(QStringLiteral("importExportNameField")), singleName);
+        typeIntoPopover(QStringLiteral("importExportNameField"), singleName);
         QVERIFY(exportTo(m_out));
         const QString singleArchive = m_out + QLatin1Char('/') + singleName + QStringLiteral(".orvshow");
         QCOMPARE(resultText(), "Successfully exported to " + singleArchive + "!");

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "DialogPress.h"
 #include "Channel.h"
 #include "FileChecksum.h"
 #include "FolderRemover.h"
@@ -511,11 +512,11 @@ private slots:
         QCOMPARE(dialog->getMessageText(), QStringLiteral("A notice up first."));
         QCOMPARE(dialog->waitingCount(), 2);
 
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == exportFailed);
         QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("OK") });
         QCOMPARE(dialog->getEscapeButton(), 1);
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QTRY_VERIFY(dialog->isShown() && dialog->getMessageText() == importFailed);
         QCOMPARE(presenter()->resultText(), importFailed);
 
@@ -533,7 +534,7 @@ private slots:
         presenter()->clearResultText();
         QVERIFY(dialog->isShown());
         QCOMPARE(dialog->getMessageText(), QStringLiteral("Another notice."));
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QTRY_VERIFY(!dialog->isShown());
     }
 
@@ -786,7 +787,7 @@ private slots:
         QCOMPARE(dialog->getTitleText(), QStringLiteral("Import Unsuccessful"));
         QCOMPARE(dialog->getMessageText(), QStringLiteral("Please select a file with the extension:\n.Orvbackup"));
         QCOMPARE(dialog->getButtonsText(), QStringList { "Ok" });
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QVERIFY(!dialog->isShown());
         QVERIFY(presenter()->importFolder().isEmpty());
         QCOMPARE(presenter()->resultText(), QString());
@@ -1034,7 +1035,7 @@ private slots:
         presenter()->setType(ImportExportPresenter::GatePreset, true);
         presenter()->openUnpackedArchive(archive.path());
         QVERIFY(presenter()->proceedToImportWithIndexes(itemRows(presenter()->labels()), true));
-        emit GenericDialogController::singleton()->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(GenericDialogController::singleton(), 1));
         QVERIFY(finished());
         // The press stops the staging at its next item, long before the end.
         QCOMPARE(presenter()->resultText(), QStringLiteral("The import was cancelled. Nothing was deleted or imported: your shows and "
@@ -1106,7 +1107,7 @@ private slots:
         QCOMPARE(dialog->getButtonsText(), QStringList { "Cancel" });
         // Escape gives the import up as its "Cancel" does.
         QCOMPARE(dialog->getEscapeButton(), 1);
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QVERIFY(finished());
         const int imported = presets()->numberOfPresetsForType(Preset::PresetTypeGate);
         QVERIFY(imported < count);

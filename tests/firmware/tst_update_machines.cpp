@@ -2,6 +2,7 @@
 // waypoints each step takes, the confirmation and Wi-Fi warning, the waits
 // set before a reboot, and what is left for the connect sequence.
 
+#include "DialogPress.h"
 #include "BlackMachine.h"
 #include "DeviceAlerts.h"
 #include "CarilloDevice.h"
@@ -170,11 +171,11 @@ void TestUpdateMachines::yesUpdate()
     QVERIFY(dialog()->getMessageText().startsWith(QStringLiteral("The %1 requires a firmware update to work with "
                                                                 "this version of Tessara.")
                                                       .arg(f.mixer->modelName())));
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     if (warning) {
         QVERIFY(dialog()->getMessageText().startsWith(QStringLiteral("This update will restart your")));
         QVERIFY(f.queued().isEmpty());
-        emit dialog()->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog(), 1));
     }
     QCOMPARE(dialog()->getTitleText(), QStringLiteral("Firmware Update In Progress"));
     QCOMPARE(dialog()->getButtonsText(), QStringList { "Abort" });
@@ -185,7 +186,7 @@ void TestUpdateMachines::yesUpdate()
     QCOMPARE(f.black->files[0]->name, QStringLiteral("manifest.xml"));
     QCOMPARE(int(f.black->fileCount), 1);
     // "Abort" ends it without a word to the mixer.
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     QVERIFY(!f.black->isRunning());
     QCOMPARE(f.endUpdates, 1);
     QVERIFY(f.queued().isEmpty());
@@ -198,7 +199,7 @@ void TestUpdateMachines::archiveCollection()
     f.connection->machines().connectMachine->firmware().fullUpdate = true;
     f.hitBlack(BLACK_WAYPOINT_START);
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     QCOMPARE(f.queued(), QStringList { "9:5" });  // GET SHOW INFO
     f.hitBlack(BLACK_WAYPOINT_SHOW_INFO, ShowInfo { 1u, 2u });
     f.queued();
@@ -245,7 +246,7 @@ void TestUpdateMachines::returnOfTheMixer()
     Fixture f;
     f.hitBlack(BLACK_WAYPOINT_START);
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     QVERIFY(dialog()->isShown());
     f.connection->machines().connectMachine->firmware().archivedStatePending = archiveWritten;
     f.hitBlack(BLACK_WAYPOINT_SOFT_INFO);
@@ -284,7 +285,7 @@ void TestUpdateMachines::updaterConfirmation()
     QCOMPARE(f.hitWhite(WHITE_WAYPOINT_SOFT_INFO), QStringLiteral("14:1"));  // GET BOOT CODE
     QCOMPARE(f.hitWhite(WHITE_WAYPOINT_BOOT_CODE, BootCode { 1u }), QStringLiteral("-"));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Reboot", "No, Go Offline" }));
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     QCOMPARE(dialog()->getTitleText(), QStringLiteral("Firmware Update In Progress"));
     QCOMPARE(f.queued(), QStringList { "6:8" });
 }

@@ -5,6 +5,7 @@
 // UpdateTimings; the protocol's own timing is counted in ticks of a fast
 // timer.
 
+#include "DialogPress.h"
 #include "BlackMachine.h"
 #include "ConnectMachine.h"
 #include "FileObject.h"
@@ -224,7 +225,7 @@ void TestUpdateSimulator::fullUpdate()
     QCOMPARE(dialog()->getEscapeButton(), 0);
     QVERIFY(h.device->machines().blackMachine->isRunning());
     QVERIFY(h.device->machines().connectMachine->firmware().fullUpdate);
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     QVERIFY(waitDialog(QStringLiteral("Firmware Update In Progress")));
 
     // In the updater: what a new firmware would reset.
@@ -299,7 +300,7 @@ void TestUpdateSimulator::componentUpdate()
     watch(h);
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
     QCOMPARE(int(h.device->machines().blackMachine->fileCount), 3);
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
 
     QVERIFY(waitFor([&] { return h.mixer.connectionCount() >= 2 && h.synchronised() && endUpdates > 0; },
                     2 * TestTimeout::bound()));
@@ -363,7 +364,7 @@ void TestUpdateSimulator::failures()
         h.mixer.setFailure(rule);
     QElapsedTimer clock;
     clock.start();
-    emit dialog()->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog(), 1));
     QVERIFY(waitDialog(title, text));
     if (fault == QLatin1String("reboot")) {
         // The update timer: the play-dead time and the margin, not longer.
@@ -399,7 +400,7 @@ void TestUpdateSimulator::updaterAsks()
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Reboot", "No, Go Offline" }));
     QVERIFY(h.device->machines().whiteMachine->isRunning());
-    emit dialog()->didPressButtonAtIndex(button);
+    QVERIFY(pressWhenReadable(dialog(), button));
     QVERIFY(waitFor([&] { return requests(h.mixer, 1).contains(request); }));
     QVERIFY(!h.device->machines().whiteMachine->isRunning());
     QVERIFY(!requests(h.mixer, 1).contains(QStringLiteral("6:8")));

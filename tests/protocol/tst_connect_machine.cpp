@@ -5,6 +5,7 @@
 // the end-to-end runs against the simulated mixer are in
 // tst_connect_simulator.
 
+#include "DialogPress.h"
 #include "ConnectionTimings.h"
 #include "DeviceAlerts.h"
 #include "ShowRecheck.h"
@@ -608,7 +609,7 @@ void TestConnectMachine::identity()
         QCOMPARE(d->getButtonsText(), QStringList { QStringLiteral("OK") });
         // A notice: Escape takes its "OK".
         QCOMPARE(d->getEscapeButton(), 1);
-        emit d->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(d, 1));
         QCoreApplication::processEvents();
         QVERIFY(!d->isShown());
         QVERIFY(Access::queue(*f.connection).isEmpty());
@@ -926,7 +927,7 @@ void TestConnectMachine::versionMismatchAnswers()
     QVERIFY(d->isShown());
     QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
 
-    emit d->didPressButtonAtIndex(button);
+    QVERIFY(pressWhenReadable(d, button));
     QCoreApplication::processEvents();
     QCOMPARE(queuedDisconnects(*f.connection), queued);
     QCOMPARE(goOffline.count(), offline ? 1 : 0);
@@ -1297,7 +1298,7 @@ void TestConnectMachine::showDialogAnswers()
     QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
     QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
 
-    emit d->didPressButtonAtIndex(button);
+    QVERIFY(pressWhenReadable(d, button));
     QCoreApplication::processEvents();
     QCOMPARE(ShowDatabase::singleton()->operations(), operations);
     QCOMPARE(queuedDisconnects(*f.connection), sent);

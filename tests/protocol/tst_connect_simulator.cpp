@@ -7,6 +7,7 @@
 // timing is counted in ticks, so its time-outs pass quickly in wall time.
 // Every wait is for a condition, bounded.
 
+#include "DialogPress.h"
 #include "UpdateFlow.h"
 #include "FileObject.h"
 #include "CarilloDevice.h"
@@ -543,7 +544,7 @@ void TestConnectSimulator::versionMismatch()
     QVERIFY(h.start());
     QVERIFY(waitDialog(QStringLiteral("Version Mismatch")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SOFT_INFO);
-    emit dialog()->didPressButtonAtIndex(button);
+    QVERIFY(pressWhenReadable(dialog(), button));
     const int at = h.mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT), TestTimeout::bound());
     QVERIFY(at >= 0);
     QCOMPARE(h.mixer.frames().at(at).word(1), code);
@@ -679,7 +680,7 @@ void TestConnectSimulator::showSynchronisation()
     QVERIFY(waitDialog(QStringLiteral("Show Synchronization")));
     QCOMPARE(h.machine()->getCurrentWaypoint(), CONNECT_SHOW_INFO);
     QVERIFY(!h.device->session().changesLocked());
-    emit dialog()->didPressButtonAtIndex(button);
+    QVERIFY(pressWhenReadable(dialog(), button));
     QCoreApplication::processEvents();
     if (!operation.isEmpty())
         QVERIFY(waitFor([&] { return ShowDatabase::singleton()->operations().contains(operation); }, TestTimeout::bound()));
@@ -729,7 +730,7 @@ void TestConnectSimulator::pushAtConnectFails()
         } else {
             if (round == 1 && cause == QLatin1String("lock"))
                 QVERIFY(h.orv->lockAllShowOperations());
-            emit dialog()->didPressButtonAtIndex(2);
+            QVERIFY(pressWhenReadable(dialog(), 2));
         }
         const int asked = h.mixer.waitForFrame(
             SimulatedMixer::fromApp(CARILLO_ID_GET_SYSTEM_STATUS, CARILLO_STATUS_LOCK_STATUS), TestTimeout::bound(), from);

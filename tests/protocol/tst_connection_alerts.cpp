@@ -4,6 +4,7 @@
 // connection on its own thread, as in the application, so the dialog is
 // reached only by posting to the GUI thread.
 
+#include "DialogPress.h"
 #include "UpdateFlow.h"
 #include "ParameterSendPhase.h"
 #include "ConnectionLifecycle.h"
@@ -206,7 +207,7 @@ void TestConnectionAlerts::deviceDisconnectFromTheCommunicationsThread()
 
     // The button reaches the connection on its thread, which hides the dialog
     // through the GUI thread again.
-    emit dialog->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog, 1));
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
 
     comms.quit();
@@ -224,7 +225,7 @@ void TestConnectionAlerts::dismissOnlyHides()
     QCOMPARE(dialog->getMessageText(), QStringLiteral("Busy"));
     const quint64 written = rig.device->link().bytesWritten();
 
-    emit dialog->didPressButtonAtIndex(1);
+    QVERIFY(pressWhenReadable(dialog, 1));
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QVERIFY(rig.device->isReady());
     QCOMPARE(rig.device->link().queuedCount(), 0);
@@ -250,7 +251,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
     QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Continue") });
 
     QSignalSpy online(&rig.device->events(), &ConnectionEvents::device_online);
-    emit dialog->didPressButtonAtIndex(1); // "Continue"
+    QVERIFY(pressWhenReadable(dialog, 1)); // "Continue"
     QVERIFY(waitFor([&] { return dialog->getTitleText() == QStringLiteral("Firmware Update In Progress"); }));
     QVERIFY(dialog->isShown());
     QCOMPARE(dialog->getMessageText(),
@@ -264,7 +265,7 @@ void TestConnectionAlerts::updateWatchdogWhileOffline()
     QCOMPARE(online.size(), 1);
     QCOMPARE(rig.device->lifecycle().reconnectDelay(), 27000); // 15000 plus the play-dead time
 
-    emit dialog->didPressButtonAtIndex(1); // "Abort": no update runs, so the dialog goes
+    QVERIFY(pressWhenReadable(dialog, 1)); // "Abort": no update runs, so the dialog goes
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QCOMPARE(dialog->shouldHideImmediately(), true);
 }
@@ -275,7 +276,7 @@ void TestConnectionAlerts::updateWatchdogOtherButtonHides()
     QVERIFY(rig.open());
     rig.device->alerts().updateTimerFired();
     QVERIFY(dialog->isShown());
-    emit dialog->didPressButtonAtIndex(2); // no such button: only a stray press sends it
+    QVERIFY(pressWhenReadable(dialog, 2)); // no such button: only a stray press sends it
     QVERIFY(waitFor([&] { return !dialog->isShown(); }));
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Device Firmware Update"));
     QVERIFY(rig.device->isReady());

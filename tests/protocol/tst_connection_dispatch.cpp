@@ -2,6 +2,7 @@
 // PEND and no-acknowledgement flags, damaged frames, NACK codes 2 and 3, and
 // a receive burst larger than the receive buffer.
 
+#include "DialogPress.h"
 #include "CarilloFrame.h"
 #include "CarilloParameterRequests.h"
 #include "CarilloShowRequests.h"
@@ -385,7 +386,7 @@ void TestConnectionDispatch::nackCollision()
         QCOMPARE(dialog->getMessageText(),
                  QStringLiteral("Another user is trying to modify the show right now - please try again later!"));
         QCOMPARE(dialog->getButtonsText(), QStringList { QStringLiteral("Dismiss") });
-        emit dialog->didPressButtonAtIndex(1);
+        QVERIFY(pressWhenReadable(dialog, 1));
         QTRY_VERIFY(!dialog->isShown());
     }
     QVERIFY(rig.device->isReady());

@@ -8,6 +8,7 @@
 // The tick is driven by a fast timer on the test thread; the connect
 // sequence is stopped once the mixer is online, as in the handlers' test.
 
+#include "DialogPress.h"
 #include "HandlerTestKit.h"
 #include "WiredConnection.h"
 #include "OrvDeviceParameterModel.h"
@@ -499,12 +500,12 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
             QVERIFY(waitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        emit dialog->didPressButtonAtIndex(0);
+                        (void)dialog->press(0);
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
-            emit dialog->didPressButtonAtIndex(0);
+            QVERIFY(pressWhenReadable(dialog, 0));
             QVERIFY(waitFor([&] { return !saysNotSent(); }, TestTimeout::bound()));
         }
     }

@@ -4,6 +4,7 @@
 // mixer's faults in the middle of a transfer, the show pull and push of the
 // connect sequence, and a mixer that disappears during a transfer.
 
+#include "DialogPress.h"
 #include "ConnectionTimings.h"
 #include "CRC32.h"
 #include "CarilloDevice.h"
@@ -763,7 +764,7 @@ void TestTransferSimulator::pullAtConnect()
         rule.count = -1;
         h.mixer.setFailure(rule);
     }
-    emit dialog()->didPressButtonAtIndex(1);  // the mixer's show
+    QVERIFY(pressWhenReadable(dialog(), 1));  // the mixer's show
     PullMachine* pull = h.device->machines().pullMachine;
 
     if (variant == QLatin1String("refused")) {
@@ -860,7 +861,8 @@ std::unique_ptr<TransferHarness> TestTransferSimulator::pushChosen(quint32* host
         return nullptr;
     if (failure.mode != Failure::None)
         h->mixer.setFailure(failure);
-    emit dialog()->didPressButtonAtIndex(2);  // this computer's show
+    if (!pressWhenReadable(dialog(), 2))  // this computer's show
+        return nullptr;
     if (h->mixer.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), TestTimeout::bound()) < 0)
         return nullptr;
     return h;

@@ -26,6 +26,9 @@ public slots:
         context->setContextProperty(QStringLiteral("_genericDialogController"), GenericDialogController::singleton());
         context->setContextProperty(QStringLiteral("_progressBarController"), ProgressBarController::singleton());
         context->setContextProperty(QStringLiteral("_accessLimits"), AccessLimits::singleton());
+        // As the program publishes them: sizes as written.
+        context->setContextProperty(QStringLiteral("_pointX"), 1.0);
+        context->setContextProperty(QStringLiteral("_pointY"), 1.0);
         static OrvDevice* model5 = OrvDeviceFactory::singleton()->standardDeviceForModel(
             TolvanEnums::CORVANE_MODEL_CALDER, QStringLiteral("Offline Calder"));
         context->setContextProperty(QStringLiteral("_testMixer5"), model5);

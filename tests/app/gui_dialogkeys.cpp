@@ -1,0 +1,573 @@
+// Keys at a dialog, in the window, under the renderer the environment names
+// (the suite runs this program once with QT_QUICK_BACKEND=software and once
+// with QT_QUICK_BACKEND=opengl), through the program's own start-up on a
+// model-12 mixer connected to the simulated mixer. For every kind of dialog
+// (a notice, a question, a question with a text field, each alert) and each
+// way a keyboard user meets it (Tab then typing, Return, Space, Escape, a key
+// before it could be read):
+// - the dialog takes the keyboard as it shows, Tab goes round its own items
+//   only, and the keys do what they do there: Return or Space presses the
+//   focused button, Return in a field the accepting one, Escape only a
+//   choice that changes nothing, a key inside the reading-time hold nothing;
+// - nothing behind it changes or is sent (the mixer's frames, its Main
+//   fader, the show's notes), and when it goes the keyboard is the window's
+//   again.
+// And the keys a user aimed at a dialog reach nothing behind it, nor after
+// it is answered: the show's notes, the readout's value field.
+
+#include "StartupHarness.h"
+#include "GuiDriver.h"
+#include "SimulatedMixerSession.h"
+
+#include "ChannelPresenter.h"
+#include "GenericDialogController.h"
+#include "ImportExportPresenter.h"
+#include "QmlTestSupport.h"
+#include "RootPresenter.h"
+#include "Show.h"
+#include "TestTimeout.h"
+#include "carillo_vocabulary.h"
+
+#include <QQmlExpression>
+#include <QScopeGuard>
+
+namespace {
+
+const QString askedRenderer = qEnvironmentVariable("QT_QUICK_BACKEND");
+
+QString rendererName()
+{
+    return askedRenderer.isEmpty() ? QStringLiteral("default") : askedRenderer;
+}
+
+// What a row's keys are.
+enum class Keys { TabThenTyping, Return, Space, Escape, HeldReturn };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Keys)
+
+class TestDialogKeys : public QObject, protected SimulatedMixerGuiTest
+{
+    Q_OBJECT
+
+public:
+    explicit TestDialogKeys(StartupHarness* harness)
+        : SimulatedMixerGuiTest(harness)
+    {
+    }
+
+private:
+    // The buttons of the generic dialog pressed in this row, counted from 1.
+    QList<int> answers;
+
+    GenericDialogController* dialog() const { return GenericDialogController::singleton(); }
+    Parameter* mainFader() const { return mixer->channelModel()->mainout()->faderParameter(); }
+
+    QVariant eval(const QString& expression)
+    {
+        QQuickItem* content = gui.waitForContent();
+        QQmlExpression e(qmlContext(content), content, expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError())
+            qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
+        return value;
+    }
+
+    // Typed a key at a time, to whatever has the keyboard.
+    void type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+
+    QQuickItem* focused() const { return window()->activeFocusItem(); }
+    static bool within(QQuickItem* item, QQuickItem* root)
+    {
+        for (QQuickItem* p = item; p; p = p->parentItem()) {
+            if (p == root)
+                return true;
+        }
+        return false;
+    }
+    static QString nameOf(QQuickItem* item) { return item ? item->objectName() : QStringLiteral("(none)"); }
+
+    // The item of a dialog kind on screen: the generic dialog, or the alert.
+    QString holderName(const QString& kind) const
+    {
+        static const QHash<QString, QString> alerts {
+            { QStringLiteral("rename"), QStringLiteral("deviceRenameAlert") },
+            { QStringLiteral("add by address"), QStringLiteral("addByIPPopover") },
+            { QStringLiteral("network settings"), QStringLiteral("mixerIpAlert") },
+            { QStringLiteral("wi-fi assistant"), QStringLiteral("brindleIpAlert") },
+            { QStringLiteral("link"), QStringLiteral("linkerAlert") },
+            { QStringLiteral("export"), QStringLiteral("importExportPopover") },
+        };
+        return alerts.value(kind, QStringLiteral("genericDialog"));
+    }
+    bool isAlert(const QString& kind) const { return holderName(kind) != QLatin1String("genericDialog"); }
+
+    // A question of the connection's kind (C++ choices), each answer noted.
+    void ask(const QString& title, const QStringList& labels, const QVector<GenericDialogController::ChoiceRole>& roles,
+             bool field = false)
+    {
+        QVector<GenericDialogController::Choice> choices;
+        for (int i = 0; i < labels.size(); ++i)
+            choices.append({ labels.at(i), [this, i] { answers << i + 1; dialog()->hide(); }, roles.at(i) });
+        dialog()->post([=](GenericDialogController* d) {
+            d->reset(false);
+            d->setTitleText(title);
+            d->setMessageText(QStringLiteral("Asked of a keyboard user."));
+            if (field)
+                d->setShowTextField(true);
+            d->setChoices(this, choices);
+            d->show();
+        });
+    }
+
+    // Opens the dialog of that kind as its opener does.
+    void open(const QString& kind)
+    {
+        using R = GenericDialogController;
+        if (kind == QLatin1String("notice")) {
+            ask(QStringLiteral("Device Mismatch"), { QStringLiteral("OK") }, { R::AcknowledgeRole });
+        } else if (kind == QLatin1String("question")) {
+            ask(QStringLiteral("Recall Snapshot"), { QStringLiteral("Yes"), QStringLiteral("No") },
+                { R::ActionRole, R::DeclineRole });
+        } else if (kind == QLatin1String("field question")) {
+            ask(QStringLiteral("Name Track"), { QStringLiteral("OK"), QStringLiteral("Cancel") },
+                { R::ActionRole, R::CancelRole }, true);
+        } else if (kind == QLatin1String("show synchronization")) {
+            ask(QStringLiteral("Show Synchronization"),
+                { QStringLiteral("Hollins"), QStringLiteral("computer"), QStringLiteral("Go Offline") },
+                { R::ActionRole, R::ActionRole, R::ActionRole });
+        } else if (kind == QLatin1String("link")) {
+            eval(QStringLiteral("linkerAlert.showForChannel(_mixers.currentDevice.channelModel.input(0), 'Link Ch 1?')"));
+        } else if (kind == QLatin1String("export")) {
+            ImportExportPresenter* presenter = ImportExportPresenter::singleton();
+            presenter->setType(ImportExportPresenter::Shows, false);
+            presenter->addAllShows();
+            presenter->show();
+        } else {
+            eval(holderName(kind) + QStringLiteral(".shown = true"));
+        }
+    }
+    // Whether the dialog of that kind is up.
+    bool isUp(const QString& kind)
+    {
+        if (!isAlert(kind))
+            return dialog()->isShown();
+        QQuickItem* alert = gui.find(holderName(kind), nullptr, false);
+        return alert && alert->property("shown").toBool();
+    }
+    // Takes down whatever a row left up, whatever its keys did.
+    void closeAll()
+    {
+        dialog()->reset(true);
+        ImportExportPresenter::singleton()->hide();
+        for (const char* name : { "deviceRenameAlert", "addByIPPopover", "mixerIpAlert", "brindleIpAlert", "linkerAlert" }) {
+            if (QQuickItem* alert = gui.find(QLatin1String(name), nullptr, false))
+                alert->setProperty("shown", false);
+        }
+        QTRY_VERIFY(!dialog()->isShown());
+        QTRY_VERIFY(!gui.find(QStringLiteral("genericDialogPanel")));
+        // The mixer view again, no panel over it.
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+        RootPresenter::singleton()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
+        QTRY_VERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
+    }
+
+    // The window has the keyboard, on its own root item.
+    void keyboardToTheWindow()
+    {
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        // What a row before left with the keyboard lets it go, scope by scope.
+        for (int i = 0; i < 32 && focused() && focused() != window()->contentItem(); ++i)
+            focused()->setFocus(false);
+        window()->contentItem()->forceActiveFocus();
+        QTRY_COMPARE(focused(), window()->contentItem());
+    }
+
+    // What lies behind a dialog as a row starts, to compare at its end.
+    struct Behind {
+        int frames = 0;
+        quint32 mainAtMixer = 0;
+        QVariant main;
+        QString notes;
+        QByteArray notesAtMixer;
+    };
+    Behind behind() const
+    {
+        Behind b;
+        b.frames = simulator->frameCount();
+        b.mainAtMixer = simulator->parameter(mainFader()->getTarget(), mainFader()->getPid());
+        b.main = mainFader()->getValue();
+        b.notes = mixer->getCurrentShow() ? mixer->getCurrentShow()->getNotes() : QString();
+        b.notesAtMixer = simulator->file(QStringLiteral("Notes.txt"));
+        return b;
+    }
+    // Nothing behind changed or was sent since before.
+    void nothingChangedBehind(const Behind& before)
+    {
+        waitUntilWireDrained();
+        QCOMPARE(parameterSets(before.frames).size(), 0);
+        QCOMPARE(simulator->parameter(mainFader()->getTarget(), mainFader()->getPid()), before.mainAtMixer);
+        QCOMPARE(mainFader()->getValue(), before.main);
+        QCOMPARE(mixer->getCurrentShow() ? mixer->getCurrentShow()->getNotes() : QString(), before.notes);
+        QCOMPARE(simulator->file(QStringLiteral("Notes.txt")), before.notesAtMixer);
+        const QStringList warnings = QmlWarningGate::instance().takeNew();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
+    // The dialog of that kind shown and holding the keyboard (on first).
+    QQuickItem* waitHolding(const QString& kind, const QString& first)
+    {
+        QQuickItem* holder = nullptr;
+        const bool up = QTest::qWaitFor([&] {
+            holder = gui.find(holderName(kind));
+            return holder && isUp(kind) && within(focused(), holder) && focused()->objectName() == first;
+        }, TestTimeout::bound());
+        if (!up)
+            qWarning("%s: not holding the keyboard on %s: %s has it", qPrintable(kind), qPrintable(first),
+                     qPrintable(nameOf(focused())));
+        return up ? holder : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<Keys>();
+        GuiDriver::setDoubleClickInterval();
+        SimulatedMixer::Config config;
+        QVERIFY(startOnModel12(config));
+        QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
+    }
+
+    void init()
+    {
+        closeAll();
+        answers.clear();
+        // Out of the hold a dialog that came just after another one keeps.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+        keyboardToTheWindow();
+        QmlWarningGate::instance().takeNew();
+    }
+
+    void cleanup() { closeAll(); }
+
+    // Each kind of dialog x each way of meeting it with keys. first: the
+    // item that has the keyboard as it shows; focus: the one that has it
+    // after the keys, while it is up; answered: the generic dialog's button
+    // pressed (0 none), or for an alert 1 when it went; field: the dialog's
+    // field's text after the keys ("-" not looked at).
+    void keysAnswerTheDialogOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<Keys>("keys");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("field");
+        const auto row = [](const char* kind, const char* keys, Keys k, const char* first, int answered,
+                            const char* focus, const char* field = "-") {
+            QTest::addRow("%s, %s", kind, keys) << QString::fromLatin1(kind) << k << QString::fromLatin1(first)
+                                                << answered << QString::fromLatin1(focus) << QString::fromUtf8(field);
+        };
+        const Keys tab = Keys::TabThenTyping, ret = Keys::Return, space = Keys::Space, esc = Keys::Escape,
+                   held = Keys::HeldReturn;
+        const char* const tabbing = "Tab then typing";
+        const char* const early = "Return before it can be read";
+        // The generic dialog: the keyboard on its field, else on the button
+        // Escape presses, else on its first.
+        row("notice", tabbing, tab, "genericDialogButton0", 0, "genericDialogButton0");
+        row("notice", "Return", ret, "genericDialogButton0", 1, "");
+        row("notice", "Space", space, "genericDialogButton0", 1, "");
+        row("notice", "Escape", esc, "genericDialogButton0", 1, "");
+        row("notice", early, held, "genericDialogButton0", 0, "genericDialogButton0");
+        row("question", tabbing, tab, "genericDialogButton1", 0, "genericDialogButton0");
+        row("question", "Return", ret, "genericDialogButton1", 2, "");
+        row("question", "Space", space, "genericDialogButton1", 2, "");
+        row("question", "Escape", esc, "genericDialogButton1", 2, "");
+        row("question", early, held, "genericDialogButton1", 0, "genericDialogButton1");
+        row("field question", tabbing, tab, "genericDialogTextField", 0, "genericDialogButton0", "");
+        row("field question", "Return", ret, "genericDialogTextField", 1, "");
+        row("field question", "Space", space, "genericDialogTextField", 0, "genericDialogTextField", " ");
+        row("field question", "Escape", esc, "genericDialogTextField", 2, "");
+        row("field question", early, held, "genericDialogTextField", 0, "genericDialogTextField", "");
+        row("show synchronization", tabbing, tab, "genericDialogButton0", 0, "genericDialogButton1");
+        row("show synchronization", "Return", ret, "genericDialogButton0", 1, "");
+        row("show synchronization", "Space", space, "genericDialogButton0", 1, "");
+        row("show synchronization", "Escape", esc, "genericDialogButton0", 0, "genericDialogButton0");
+        row("show synchronization", early, held, "genericDialogButton0", 0, "genericDialogButton0");
+        // The alerts: the keyboard on their first field, else their first
+        // button; answered 1: the alert went.
+        row("rename", tabbing, tab, "renameField", 0, "renameCancel", "");
+        row("rename", "Return", ret, "renameField", 1, "");
+        row("rename", "Space", space, "renameField", 0, "renameField", " ");
+        row("rename", "Escape", esc, "renameField", 1, "");
+        row("add by address", tabbing, tab, "addByIpField", 0, "groupButton_", "");
+        row("add by address", "Return", ret, "addByIpField", 1, "");
+        row("add by address", "Space", space, "addByIpField", 0, "addByIpField", "");
+        row("add by address", "Escape", esc, "addByIpField", 1, "");
+        row("network settings", tabbing, tab, "groupButton_DHCP", 0, "groupButton_Static");
+        row("network settings", "Return", ret, "groupButton_DHCP", 0, "groupButton_DHCP");
+        row("network settings", "Space", space, "groupButton_DHCP", 0, "groupButton_DHCP");
+        row("network settings", "Escape", esc, "groupButton_DHCP", 1, "");
+        // Return and Space go on to the access point's page, its first field.
+        row("wi-fi assistant", tabbing, tab, "brindleAccessPoint", 0, "brindleExternal");
+        row("wi-fi assistant", "Return", ret, "brindleAccessPoint", 0, "brindleSsidField");
+        row("wi-fi assistant", "Space", space, "brindleAccessPoint", 0, "brindleSsidField");
+        row("wi-fi assistant", "Escape", esc, "brindleAccessPoint", 1, "");
+        row("link", tabbing, tab, "linkerAlertCancel", 0, "linkerAlertOk");
+        row("link", "Return", ret, "linkerAlertCancel", 1, "");
+        row("link", "Space", space, "linkerAlertCancel", 1, "");
+        row("link", "Escape", esc, "linkerAlertCancel", 1, "");
+        // (Return there starts the export: the folder dialog.)
+        // Not there for its description: its first button, so a click on
+        // "Export" is not taken to end an editing never begun.
+        row("export", tabbing, tab, "importExportCancel", 0, "importExportProceed");
+        row("export", "Escape", esc, "importExportCancel", 1, "");
+    }
+    void keysAnswerTheDialogOnly()
+    {
+        QFETCH(QString, kind);
+        QFETCH(Keys, keys);
+        QFETCH(QString, first);
+        QFETCH(int, answered);
+        QFETCH(QString, focus);
+        QFETCH(QString, field);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const Behind before = behind();
+
+        if (keys == Keys::HeldReturn) {
+            // It takes the place of a question the user has just answered.
+            ask(QStringLiteral("Before"), { QStringLiteral("Go") }, { GenericDialogController::ActionRole });
+            QTRY_VERIFY(dialog()->isShown() && dialog()->getTitleText() == QLatin1String("Before"));
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+            QVERIFY(dialog()->press(1));
+            answers.clear();
+        }
+        open(kind);
+        QQuickItem* holder = waitHolding(kind, first);
+        QVERIFY(holder);
+        // Read first, as a person would, unless the row is about the hold
+        // (a dialog shown within a second of the last one's going holds).
+        if (keys != Keys::HeldReturn)
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+        gui.screenshot(QStringLiteral("dialogkeys-%1-%2-focused").arg(rendererName(), QString(kind).replace(' ', '-')));
+        QQuickItem* fieldItem = first.endsWith(QLatin1String("Field")) ? gui.find(first, holder) : nullptr;
+        const QString fieldBefore = fieldItem ? fieldItem->property("text").toString() : QString();
+
+        switch (keys) {
+        case Keys::TabThenTyping:
+            QTest::keyClick(window(), Qt::Key_Tab);
+            type(QStringLiteral("xyz"));
+            break;
+        case Keys::Return:
+            QTest::keyClick(window(), Qt::Key_Return);
+            break;
+        case Keys::Space:
+            QTest::keyClick(window(), Qt::Key_Space);
+            break;
+        case Keys::Escape:
+            QTest::keyClick(window(), Qt::Key_Escape);
+            break;
+        case Keys::HeldReturn:
+            // Inside the hold, or the row proves nothing.
+            QVERIFY(!dialog()->isAnswerable());
+            QTest::keyClick(window(), Qt::Key_Return);
+            break;
+        }
+        QCoreApplication::processEvents();
+
+        if (answered && isAlert(kind)) {
+            QTRY_VERIFY2(!isUp(kind), qPrintable(tag));
+        } else if (answered) {
+            QTRY_COMPARE(answers, QList<int>{ answered });
+            QTRY_VERIFY(!dialog()->isShown());
+        } else {
+            // Still up, the keyboard still its own.
+            QVERIFY(isUp(kind));
+            QCOMPARE(answers, QList<int>{});
+            QTRY_VERIFY2(within(focused(), holder), qPrintable(nameOf(focused())));
+            if (!focus.isEmpty())
+                QTRY_VERIFY2(nameOf(focused()).startsWith(focus), qPrintable(nameOf(focused())));
+            gui.screenshot(QStringLiteral("dialogkeys-%1-%2").arg(rendererName(), QString(tag).replace(' ', '-').remove(',')));
+        }
+        if (field != QLatin1String("-")) {
+            QVERIFY(fieldItem);
+            QCOMPARE(fieldItem->property("text").toString(), field.isEmpty() ? fieldBefore : field);
+        }
+        if (keys == Keys::HeldReturn) {
+            // Once it can be read, the same key answers it.
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+            QTRY_VERIFY(within(focused(), holder));
+            QTest::keyClick(window(), Qt::Key_Return);
+            QTRY_COMPARE(answers.size(), 1);
+        }
+        closeAll();
+        // The keyboard is the window's again; nothing behind changed.
+        QTRY_COMPARE(focused(), window()->contentItem());
+        nothingChangedBehind(before);
+    }
+
+    // The keys a user aims at a dialog reach nothing behind it, nor after
+    // it is answered.
+    void keysAimedAtADialogReachNothingBehind_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("Recall Snapshot over the show's notes: Tab, xyz, Escape, a click")
+            << "notes";
+        QTest::newRow("Add by IP Address over the readout of the Main fader: Tab, ctrl+a, -20, Return")
+            << "readout";
+    }
+    void keysAimedAtADialogReachNothingBehind()
+    {
+        QFETCH(QString, row);
+        if (row == QLatin1String("notes")) {
+            // The shows panel open on the current show, its notes shown.
+            if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_SHOWS)
+                QVERIFY(gui.click(QStringLiteral("showsButton")));
+            QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+            QQuickItem* tabs = gui.waitFor(QStringLiteral("showsTabs"));
+            QVERIFY(tabs);
+            QVERIFY(gui.click(gui.find(QStringLiteral("groupButton_Current Show"), tabs)));
+            QQuickItem* notes = gui.waitFor(QStringLiteral("notesArea"));
+            QVERIFY(notes);
+            QVERIFY(GuiDriver::waitAtRest(notes));
+        } else {
+            // The Main fader touched: the readout shows its value field.
+            QQuickItem* main = gui.waitFor(QStringLiteral("masterStrip"));
+            QVERIFY(main);
+            QVERIFY(GuiDriver::waitAtRest(main));
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), main));
+            QVERIFY(cap);
+            QVERIFY(gui.click(cap));
+            QTRY_VERIFY(gui.find(QStringLiteral("readoutField0")));
+        }
+        keyboardToTheWindow();
+        const Behind before = behind();
+        QQuickItem* notes = gui.find(QStringLiteral("notesArea"));
+        const QString notesShown = notes ? notes->property("text").toString() : QString();
+
+        if (row == QLatin1String("notes")) {
+            eval(QStringLiteral("genericDialog.ask('Recall Snapshot', 'Recall this snapshot?', [{ text: 'Yes' },"
+                                " { text: 'No', role: %1 }])").arg(int(GenericDialogController::DeclineRole)));
+            QTRY_VERIFY(dialog()->isShown());
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+            QTest::keyClick(window(), Qt::Key_Tab);
+            type(QStringLiteral("xyz"));
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!dialog()->isShown());
+            QTRY_VERIFY(!gui.find(QStringLiteral("genericDialogPanel")));
+            // A click beside the notes.
+            QVERIFY(gui.click(QStringLiteral("createdText")));
+            QCOMPARE(notes->property("text").toString(), notesShown);
+        } else {
+            open(QStringLiteral("add by address"));
+            QVERIFY(waitHolding(QStringLiteral("add by address"), QStringLiteral("addByIpField")));
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
+            type(QStringLiteral("-20"));
+            QTest::keyClick(window(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY(isUp(QStringLiteral("add by address")));
+            gui.screenshot(QStringLiteral("dialogkeys-%1-add-by-address-keys").arg(rendererName()));
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!isUp(QStringLiteral("add by address")));
+        }
+        nothingChangedBehind(before);
+    }
+
+    // A click that turns the assistant's page leaves the new page's fields
+    // alone: the alert keeps the keyboard, so the user's next click does
+    // what it aims at (a field given the keyboard would take that click
+    // only to end an editing never begun), and Tab still goes on from the
+    // page's first field.
+    void aClickedPageKeepsTheNextClick()
+    {
+        open(QStringLiteral("wi-fi assistant"));
+        QQuickItem* holder = waitHolding(QStringLiteral("wi-fi assistant"), QStringLiteral("brindleAccessPoint"));
+        QVERIFY(holder);
+        const Behind before = behind();
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("brindleAccessPoint"), holder)));
+        QQuickItem* page = gui.waitFor(QStringLiteral("brindlePage_accessPoint"), holder);
+        QVERIFY(page);
+        QTRY_COMPARE(page->opacity(), 1.0);
+        QVERIFY(GuiDriver::waitAtRest(page));
+        QCoreApplication::processEvents();
+        QVERIFY2(within(focused(), holder), qPrintable(nameOf(focused())));
+        QVERIFY2(!focused()->property("cursorPosition").isValid(), qPrintable(nameOf(focused())));
+        // The next click does what it aims at: the broadcast choice not
+        // yet made is made.
+        QQuickItem* broadcast = gui.waitFor(QStringLiteral("brindleBroadcast"), page);
+        QVERIFY(broadcast);
+        QQuickItem* yes = gui.find(QStringLiteral("groupButton_Yes"), broadcast);
+        QVERIFY(yes);
+        QQuickItem* other = yes->property("selected").toBool() ? gui.find(QStringLiteral("groupButton_No"), broadcast) : yes;
+        QVERIFY(other);
+        QVERIFY(!other->property("selected").toBool());
+        QVERIFY(gui.click(other));
+        QCoreApplication::processEvents();
+        QVERIFY(other->property("selected").toBool());
+        // The keys are the alert's still: Tab to its first field, typing there.
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_COMPARE(nameOf(focused()), QStringLiteral("brindleSsidField"));
+        type(QStringLiteral("Stage"));
+        QCOMPARE(focused()->property("text").toString(), QStringLiteral("Stage"));
+        gui.screenshot(QStringLiteral("dialogkeys-%1-assistant-after-click").arg(rendererName()));
+        closeAll();
+        nothingChangedBehind(before);
+    }
+
+    // Whatever had the keyboard before a dialog has it again when the
+    // dialog goes, a dialog whose field takes the keyboard as it is built
+    // too: the channel view's arrow keys turn its pages again.
+    void theKeyboardGoesBackWhereItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("notice") << "notice" << "genericDialogButton0";
+        QTest::newRow("field question") << "field question" << "genericDialogTextField";
+        QTest::newRow("rename") << "rename" << "renameField";
+        QTest::newRow("add by address") << "add by address" << "addByIpField";
+        QTest::newRow("network settings") << "network settings" << "groupButton_DHCP";
+    }
+    void theKeyboardGoesBackWhereItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, first);
+        QVERIFY(gui.click(QStringLiteral("viewSegment_Channel")));
+        QQuickItem* view = gui.waitFor(QStringLiteral("channelView"));
+        QVERIFY(view);
+        QVERIFY(GuiDriver::waitAtRest(view));
+        QTRY_VERIFY(view->hasActiveFocus());
+        const Behind before = behind();
+
+        // Twice: an alert's content built again the second time.
+        for (int time = 1; time <= 2; ++time) {
+            open(kind);
+            QVERIFY(waitHolding(kind, first));
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!isUp(kind));
+            QTRY_VERIFY2(focused() == view, qPrintable(QStringLiteral("%1 time %2").arg(nameOf(focused())).arg(time)));
+        }
+
+        // The next key is the view's again.
+        const auto shown = ChannelPresenter::singleton()->currentChannelView();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY(ChannelPresenter::singleton()->currentChannelView() != shown);
+        nothingChangedBehind(before);
+    }
+
+    void cleanupTestCase()
+    {
+        closeAll();
+        QVERIFY(releaseAndWaitClosed());
+    }
+};
+
+STARTUP_TEST_MAIN(TestDialogKeys)
+#include "gui_dialogkeys.moc"
