@@ -15,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -77,6 +78,18 @@ public:
     {
         QQuickItem* item = nullptr;
         return QTest::qWaitFor([&] { return (item = content()) != nullptr; }, timeoutMs) ? item : nullptr;
+    }
+
+    // An expression run in the context of the window's content, as a view
+    // would write it; an error is warned of and gives an invalid value.
+    QVariant eval(const QString& expression) const
+    {
+        QQuickItem* root = waitForContent();
+        QQmlExpression e(qmlContext(root), root, expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError())
+            qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
+        return value;
     }
 
     // Scrolls the flickable named scrollerName so that item stands near its

@@ -16,6 +16,7 @@
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "Parameter.h"
+#include "RootPresenter.h"
 #include "SilentBrowser.h"
 #include "SimulatedMixer.h"
 #include "StartupHarness.h"
@@ -194,6 +195,20 @@ protected:
         SESSION_STEP(connectFound(config));
         SESSION_STEP(int(mixer->model()) == 12);
         return true;
+    }
+
+    // The shows view open on its tab (0 the current show, 1 the library).
+    void openShowsTab(int tab, const QString& view)
+    {
+        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_SHOWS)
+            QVERIFY(gui.click(QStringLiteral("showsButton")));
+        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
+        QQuickItem* tabs = gui.waitFor(QStringLiteral("showsTabs"));
+        QVERIFY(tabs);
+        QVERIFY(gui.click(gui.find(tab == 0 ? QStringLiteral("groupButton_Current Show")
+                                            : QStringLiteral("groupButton_Offline Shows"),
+                                   tabs)));
+        QVERIFY(gui.waitFor(view));
     }
 
     // The mixer view's strip of the channel so named.

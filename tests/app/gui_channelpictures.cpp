@@ -139,22 +139,7 @@ private:
             qWarning("%s", qPrintable(why()));
             return false;
         }
-        // The mixer answers each show edit with the checksum of a twin of
-        // the show given the same edit, as a real mixer's follows its show.
-        SimulatedMixer* m = simulator.get();
-        OrvDevice* device = mixer;
-        m->setShowEditHandler([m, device](const SimulatedMixer::ShowEdit& edit) {
-            const quint32 timestamp = ShowTwin::timestampOf(*m, edit);
-            quint32 crc = edit.oldCrc;
-            QMetaObject::invokeMethod(
-                qApp,
-                [&] {
-                    if (Show* current = device->getCurrentShow())
-                        crc = ShowTwin::crcAfterEdit(current->getPath(), edit, timestamp);
-                },
-                Qt::BlockingQueuedConnection);
-            return crc;
-        });
+        ShowTwin::follow(*simulator, mixer);
         return true;
     }
 

@@ -28,7 +28,6 @@
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
 
-#include <QQmlExpression>
 #include <QScopeGuard>
 
 namespace {
@@ -63,16 +62,6 @@ private:
 
     GenericDialogController* dialog() const { return GenericDialogController::singleton(); }
     Parameter* mainFader() const { return mixer->channelModel()->mainout()->faderParameter(); }
-
-    QVariant eval(const QString& expression)
-    {
-        QQuickItem* content = gui.waitForContent();
-        QQmlExpression e(qmlContext(content), content, expression);
-        const QVariant value = e.evaluate();
-        if (e.hasError())
-            qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
-        return value;
-    }
 
     // Typed a key at a time, to whatever has the keyboard.
     void type(const QString& text)
@@ -142,14 +131,14 @@ private:
                 { QStringLiteral("Hollins"), QStringLiteral("computer"), QStringLiteral("Go Offline") },
                 { R::ActionRole, R::ActionRole, R::ActionRole });
         } else if (kind == QLatin1String("link")) {
-            eval(QStringLiteral("linkerAlert.showForChannel(_mixers.currentDevice.channelModel.input(0), 'Link Ch 1?')"));
+            gui.eval(QStringLiteral("linkerAlert.showForChannel(_mixers.currentDevice.channelModel.input(0), 'Link Ch 1?')"));
         } else if (kind == QLatin1String("export")) {
             ImportExportPresenter* presenter = ImportExportPresenter::singleton();
             presenter->setType(ImportExportPresenter::Shows, false);
             presenter->addAllShows();
             presenter->show();
         } else {
-            eval(holderName(kind) + QStringLiteral(".shown = true"));
+            gui.eval(holderName(kind) + QStringLiteral(".shown = true"));
         }
     }
     // Whether the dialog of that kind is up.
@@ -452,7 +441,7 @@ private slots:
         const QString notesShown = notes ? notes->property("text").toString() : QString();
 
         if (row == QLatin1String("notes")) {
-            eval(QStringLiteral("genericDialog.ask('Recall Snapshot', 'Recall this snapshot?', [{ text: 'Yes' },"
+            gui.eval(QStringLiteral("genericDialog.ask('Recall Snapshot', 'Recall this snapshot?', [{ text: 'Yes' },"
                                 " { text: 'No', role: %1 }])").arg(int(GenericDialogController::DeclineRole)));
             QTRY_VERIFY(dialog()->isShown());
             QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());

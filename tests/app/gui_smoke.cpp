@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlProperty>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -83,17 +82,6 @@ private:
     static RootPresenter* root() { return RootPresenter::singleton(); }
     static OrvDevice* current() { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
 
-    // An expression in the window's context, as a view would write it.
-    QVariant eval(const QString& expression)
-    {
-        QQuickItem* content = gui.waitForContent();
-        QQmlExpression e(qmlContext(content), content, expression);
-        const QVariant value = e.evaluate();
-        if (e.hasError())
-            qWarning("%s: %s", qPrintable(expression), qPrintable(e.error().toString()));
-        return value;
-    }
-
     // The ids of the popovers and alerts the window's content builds after
     // its ready frame (shell/WindowPopovers.qml), each reached by its name
     // from the content as the views reach it: the objects of that document
@@ -117,7 +105,7 @@ private:
             const QString name = it.next().captured(1);
             if (!popovers->property(name.toLatin1().constData()).isValid())
                 continue;  // the document's own root
-            auto* item = qobject_cast<QQuickItem*>(eval(name).value<QObject*>());
+            auto* item = qobject_cast<QQuickItem*>(gui.eval(name).value<QObject*>());
             if (item && item->parentItem() == popovers)
                 ids << name;
         }
@@ -349,7 +337,7 @@ private:
     // closes it again.
     void openAndClose(const QString& id, const QString& tag)
     {
-        QObject* object = eval(id).value<QObject*>();
+        QObject* object = gui.eval(id).value<QObject*>();
         QVERIFY2(object, qPrintable(id));
         QQmlProperty shown(object, QStringLiteral("shown"));
         GenericDialogController* dialog = GenericDialogController::singleton();
@@ -396,7 +384,7 @@ private:
                     point.write(QPointF(window()->width() * 3 / 4, window()->height() / 3));
                 shown.write(true);
             } else {
-                eval(call);
+                gui.eval(call);
             }
             close = [shown]() mutable { shown.write(false); };
         }

@@ -145,19 +145,6 @@ private:
         setMix(current());
     }
 
-    // The shows view open on its tab (0 the current show, 1 the library).
-    void openShowsTab(int tab, const QString& view)
-    {
-        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_SHOWS)
-            QVERIFY(gui.click(QStringLiteral("showsButton")));
-        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
-        QQuickItem* tabs = gui.waitFor(QStringLiteral("showsTabs"));
-        QVERIFY(tabs);
-        QVERIFY(gui.click(gui.find(tab == 0 ? QStringLiteral("groupButton_Current Show")
-                                            : QStringLiteral("groupButton_Offline Shows"),
-                                   tabs)));
-        QVERIFY(gui.waitFor(view));
-    }
 
     // "Recall" in the snapshot's menu of the current show, as a user asks
     // it (its question answered "Yes").

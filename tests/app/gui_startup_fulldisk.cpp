@@ -356,7 +356,7 @@ private slots:
         m_mixerName = QString::fromUtf8("Hollins\u2022Full row %1").arg(m_rowMixers);
         QCOMPARE(mixer->getCurrentShow(), m_rowShow);
         awaitSettled();
-        followWithTwin();
+        ShowTwin::follow(*simulator, mixer);
         if (m_rowShow->snapshotCount() < 2) {
             m_rowShow->storeNewSnapshot();
             QTRY_COMPARE_WITH_TIMEOUT(m_rowShow->snapshotCount(), 2, TestTimeout::bound());
@@ -419,7 +419,7 @@ private slots:
         QFETCH(bool, onMixer);
         Show* show = mixer->getCurrentShow();
         QVERIFY(show);
-        followWithTwin();
+        ShowTwin::follow(*simulator, mixer);
         // A snapshot of the user's to rename, delete or recall, stored while
         // there is room.
         if (show->snapshotCount() < 2) {
@@ -550,7 +550,7 @@ private slots:
         QFETCH(QString, edit);
         Show* show = mixer->getCurrentShow();
         QVERIFY(show);
-        followWithTwin();
+        ShowTwin::follow(*simulator, mixer);
         openShowsTab(0, QStringLiteral("currentShowView"));
         // Notes and a picture to remove, given while there is room.
         if (show->getNotes().isEmpty()) {
@@ -1124,20 +1124,6 @@ private:
             .replace(QLatin1Char(' '), QLatin1Char('_'));
     }
     static QString dialogTitle() { return dialog()->isShown() ? dialog()->getTitleText() : QString(); }
-    // The shows view open on its tab (0 the current show, 1 the library).
-    void openShowsTab(int tab, const QString& view)
-    {
-        if (RootPresenter::singleton()->currentSlideover() != RootPresenter::SLIDEOVER_SHOWS)
-            QVERIFY(gui.click(QStringLiteral("showsButton")));
-        QTRY_COMPARE(RootPresenter::singleton()->currentSlideover(), RootPresenter::SLIDEOVER_SHOWS);
-        QQuickItem* tabs = gui.waitFor(QStringLiteral("showsTabs"));
-        QVERIFY(tabs);
-        QVERIFY(gui.click(gui.find(tab == 0 ? QStringLiteral("groupButton_Current Show")
-                                            : QStringLiteral("groupButton_Offline Shows"),
-                                   tabs)));
-        QVERIFY(gui.waitFor(view));
-    }
-    // The item scrolled into the view's flickable.
     // Fills the (small, mounted) folder until one page of it is left.
     static bool fillLeavingOnePage(const QString& folder)
     {
@@ -1150,31 +1136,11 @@ private:
         filler.close();
         return filler.resize(qMax<qint64>(0, filler.size() - 4096));
     }
+    // The item scrolled into the view's flickable.
     void scrollTo(QQuickItem* item, const QString& scrollerName)
     {
         QVERIFY(gui.scrollTo(item, scrollerName));
         QVERIFY(gui.waitAtRest(item));
-    }
-    // The mixer answers each show edit with the checksum of a twin of the
-    // current show given the same edit, as a real mixer's checksum follows
-    // its show.
-    void followWithTwin()
-    {
-        SimulatedMixer* m = simulator.get();
-        OrvDevice* device = mixer;
-        m->setShowEditHandler([m, device](const SimulatedMixer::ShowEdit& edit) {
-            const quint32 timestamp = ShowTwin::timestampOf(*m, edit);
-            quint32 crc = edit.oldCrc;
-            QMetaObject::invokeMethod(
-                qApp,
-                [&] {
-                    Show* current = device->getCurrentShow();
-                    if (current)
-                        crc = ShowTwin::crcAfterEdit(current->getPath(), edit, timestamp);
-                },
-                Qt::BlockingQueuedConnection);
-            return crc;
-        });
     }
     // Another controller's edit of the mixer's show (store, rename, delete,
     // recall, value, name, notes, picture), answered by the program.
@@ -2144,7 +2110,7 @@ private slots:
             static int mixers = 0;
             QVERIFY(connectFound(config, {}, QStringLiteral("Pictures %1").arg(++mixers)));
             device = mixer;
-            followWithTwin();
+            ShowTwin::follow(*simulator, mixer);
             awaitSettled();
         }
         Show* show = device->getCurrentShow();

@@ -19,7 +19,6 @@
 
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlProperty>
 #include <QSettings>
 #include <QSignalSpy>
@@ -141,18 +140,6 @@ private:
     // Hidden items too: the shows button's snapshot texts are read before
     // their row shows.
     QString text(const QString& name) { return gui.textOf(name, nullptr, false); }
-
-    // Runs an expression in the context of the window's content, as a view
-    // would.
-    QVariant eval(const QString& expression)
-    {
-        QQuickItem* content = gui.waitForContent();
-        QQmlExpression e(qmlContext(content), content, expression);
-        const QVariant value = e.evaluate();
-        if (e.hasError())
-            qWarning("%s", qPrintable(e.error().toString()));
-        return value;
-    }
 
     // A control made in the context of the window's content, as every view
     // makes it.
@@ -283,33 +270,33 @@ private slots:
 
         // Three snapshots stored on the offline mixer, the third named Verse.
         const QString show = QStringLiteral("_mixers.currentDevice.currentShow");
-        const int before = eval(show + QStringLiteral(".snapshotCount")).toInt();
+        const int before = gui.eval(show + QStringLiteral(".snapshotCount")).toInt();
         for (int i = 0; i < 3; ++i)
-            eval(show + QStringLiteral(".storeNewSnapshot()"));
-        QCOMPARE(eval(show + QStringLiteral(".snapshotCount")).toInt(), before + 3);
+            gui.eval(show + QStringLiteral(".storeNewSnapshot()"));
+        QCOMPARE(gui.eval(show + QStringLiteral(".snapshotCount")).toInt(), before + 3);
         const int verse = before + 2;
-        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Verse\")").arg(verse));
-        eval(show + QStringLiteral(".loadSnapshotAtIndex(0)"));
+        gui.eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Verse\")").arg(verse));
+        gui.eval(show + QStringLiteral(".loadSnapshotAtIndex(0)"));
         QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QStringLiteral("0"));
         QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
 
-        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        gui.eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
         QTRY_COMPARE(text(QStringLiteral("showsButtonNumber")), QString::number(verse));
         QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
         QCOMPARE(text(QStringLiteral("showsButtonDirty")), QString());
         QVERIFY(!gui.find(QStringLiteral("showsButtonTitle"), button));
 
         // An edit from the interface marks the snapshot changed.
-        eval(QStringLiteral("_mixers.currentDevice.channelModel.input(0).muteParameter().value = "
+        gui.eval(QStringLiteral("_mixers.currentDevice.channelModel.input(0).muteParameter().value = "
                             "!_mixers.currentDevice.channelModel.input(0).muteParameter().value"));
         QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QStringLiteral("*"));
         QCOMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Verse"));
         gui.screenshot(QStringLiteral("02b-shows-button-changed"));
 
         // A rename shows at once; recalling again clears the mark.
-        eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Chorus\")").arg(verse));
+        gui.eval(show + QStringLiteral(".setSnapshotNameAtIndex(%1, \"Chorus\")").arg(verse));
         QTRY_COMPARE(text(QStringLiteral("showsButtonName")), QStringLiteral("Chorus"));
-        eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
+        gui.eval(show + QStringLiteral(".loadSnapshotAtIndex(%1)").arg(verse));
         QTRY_COMPARE(text(QStringLiteral("showsButtonDirty")), QString());
 
         // Open, the button is the highlight with black text.
@@ -333,18 +320,18 @@ private slots:
         QQuickItem* field = gui.waitFor(QStringLiteral("renameField"));
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QVERIFY(eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(gui.eval(QStringLiteral("touchCatcher.enabled")).toBool());
         alert->setProperty("shown", false);
         QTRY_VERIFY(!gui.find(QStringLiteral("renameField"), nullptr, false));
-        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(!gui.eval(QStringLiteral("touchCatcher.enabled")).toBool());
         QVERIFY(gui.click(QStringLiteral("setupButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
         closeSlideovers();
 
-        eval(QStringLiteral("touchCatcher.enabled = true"));
+        gui.eval(QStringLiteral("touchCatcher.enabled = true"));
         QVERIFY(gui.click(QStringLiteral("setupButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_NONE);
-        QVERIFY(!eval(QStringLiteral("touchCatcher.enabled")).toBool());
+        QVERIFY(!gui.eval(QStringLiteral("touchCatcher.enabled")).toBool());
         QVERIFY(gui.click(QStringLiteral("setupButton")));
         QCOMPARE(root()->currentSlideover(), RootPresenter::SLIDEOVER_SETUP);
         closeSlideovers();

@@ -4,10 +4,12 @@
 // the show folder given the same edit. Both sides agreeing on the twin's
 // checksum means both really hold the same show.
 
+#include "OrvDevice.h"
 #include "Show.h"
 #include "SimulatedMixer.h"
 #include "carillo_vocabulary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -92,6 +94,26 @@ inline quint32 timestampOf(const SimulatedMixer& mixer, const ShowEdit& edit)
             return sets.last().word(1);
     }
     return edit.timestamp;
+}
+
+// The mixer answers each show edit with the checksum of a twin of the
+// device's current show given the same edit, as a real mixer's checksum
+// follows its show; the old checksum while the device has no show.
+inline void follow(SimulatedMixer& mixer, OrvDevice* device)
+{
+    SimulatedMixer* m = &mixer;
+    m->setShowEditHandler([m, device](const ShowEdit& edit) {
+        const quint32 timestamp = timestampOf(*m, edit);
+        quint32 crc = edit.oldCrc;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (Show* current = device->getCurrentShow())
+                    crc = crcAfterEdit(current->getPath(), edit, timestamp);
+            },
+            Qt::BlockingQueuedConnection);
+        return crc;
+    });
 }
 
 } // namespace ShowTwin
