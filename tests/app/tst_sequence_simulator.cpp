@@ -1743,6 +1743,52 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         return quiet();
     }
 
+    static bool saysNotSent()
+    {
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
+    }
+    // The user's changes another controller's lock holds, each by its key:
+    // the parameter, what the mixer held before, the user's last value.
+    struct LockedChanges {
+        QHash<QString, Parameter*> held;
+        QHash<QString, quint32> mixerHeld;
+        QHash<QString, quint32> userSet;
+    };
+    // Another controller locks the current mixer's changes, then the user
+    // makes 1 to 4 changes, which the lock holds. "" or what went wrong.
+    QString changeUnderALock(Numbers& n, LockedChanges& changes)
+    {
+        if (saysNotSent())
+            return QStringLiteral("a notice of changes not sent was up before the step");
+        SimulatedMixer& mixer = sim();
+        mixer.sendLockChanges(4);
+        if (!QTest::qWaitFor([&] { return dev()->showLockLevel() != 0; }, shortBound()))
+            return QStringLiteral("the lock did not reach the mixer object");
+        const int count = 1 + n.below(4);
+        for (int i = 0; i < count; ++i) {
+            Parameter* p = poolParameter(n.below(2) ? switchPool : numericPool, n.next());
+            if (!changes.held.contains(keyText(p)))
+                changes.mixerHeld.insert(keyText(p), mixer.parameter(p->getTarget(), p->getPid()));
+            p->setValueFromQml(valueFor(p, n.next()));
+            noteUser(p, false);
+            changes.held.insert(keyText(p), p);
+            changes.userSet.insert(keyText(p), p->getBytes());
+            QCoreApplication::processEvents();
+        }
+        return QString();
+    }
+    // The leave's bound short enough for a step, long enough for a switch;
+    // the bound it replaced in saved.
+    bool shortenLeaveBound(int& saved)
+    {
+        const int boundMs = int(2000 * TestTimeout::scale());
+        return onCommsThread([&] {
+            saved = ConnectionTimings::current().closeSendingMs;
+            ConnectionTimings::current().closeSendingMs = boundMs;
+        });
+    }
+
     // Another controller holds the mixer's changes while the user changes
     // values and switches to the other mixer. Released within the leave's
     // bound (a % 2 == 0), the changes reach the mixer left; held past it,
@@ -1759,37 +1805,18 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         Side& left = cur();
         SimulatedMixer& mixer = sim();
         GenericDialogController* dialog = GenericDialogController::singleton();
-        const auto saysNotSent = [dialog] {
-            return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
-        };
-        if (saysNotSent())
-            return QStringLiteral("a notice of changes not sent was up before the step");
-        mixer.sendLockChanges(4);
-        if (!QTest::qWaitFor([&] { return dev()->showLockLevel() != 0; }, shortBound()))
-            return QStringLiteral("the lock did not reach the mixer object");
         Numbers n(a ^ (b << 3));
-        QHash<QString, Parameter*> held;
-        QHash<QString, quint32> mixerHeld;
-        const int changes = 1 + n.below(4);
-        for (int i = 0; i < changes; ++i) {
-            Parameter* p = poolParameter(n.below(2) ? switchPool : numericPool, n.next());
-            if (!held.contains(keyText(p)))
-                mixerHeld.insert(keyText(p), mixer.parameter(p->getTarget(), p->getPid()));
-            p->setValueFromQml(valueFor(p, n.next()));
-            noteUser(p, false);
-            held.insert(keyText(p), p);
-            QCoreApplication::processEvents();
-        }
+        LockedChanges changes;
+        error = changeUnderALock(n, changes);
+        if (!error.isEmpty())
+            return error;
+        const QHash<QString, Parameter*>& held = changes.held;
+        const QHash<QString, quint32>& mixerHeld = changes.mixerHeld;
         // Checked here, at the mixer left, not at the mixer switched to.
         for (Parameter* p : held)
             userPending.remove(keyText(p));
-        // Short enough for a step, long enough for the switch.
-        const int boundMs = int(2000 * TestTimeout::scale());
         int savedBoundMs = 0;
-        if (!onCommsThread([&] {
-                savedBoundMs = ConnectionTimings::current().closeSendingMs;
-                ConnectionTimings::current().closeSendingMs = boundMs;
-            }))
+        if (!shortenLeaveBound(savedBoundMs))
             return QStringLiteral("the bound could not be set");
         const int mark = mixer.frameCount();
         OrvDevice* parting = dev();
@@ -1895,35 +1922,16 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         SimulatedMixer& mixer = sim();
         OrvDevice* device = dev();
         GenericDialogController* dialog = GenericDialogController::singleton();
-        const auto saysNotSent = [dialog] {
-            return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
-        };
-        if (saysNotSent())
-            return QStringLiteral("a notice of changes not sent was up before the step");
-        mixer.sendLockChanges(4);
-        if (!QTest::qWaitFor([&] { return device->showLockLevel() != 0; }, shortBound()))
-            return QStringLiteral("the lock did not reach the mixer object");
         Numbers n(a ^ (b << 5));
-        QHash<QString, Parameter*> held;
-        QHash<QString, quint32> mixerHeld;
-        QHash<QString, quint32> userSet;
-        const int changes = 1 + n.below(4);
-        for (int i = 0; i < changes; ++i) {
-            Parameter* p = poolParameter(n.below(2) ? switchPool : numericPool, n.next());
-            if (!held.contains(keyText(p)))
-                mixerHeld.insert(keyText(p), mixer.parameter(p->getTarget(), p->getPid()));
-            p->setValueFromQml(valueFor(p, n.next()));
-            noteUser(p, false);
-            held.insert(keyText(p), p);
-            userSet.insert(keyText(p), p->getBytes());
-            QCoreApplication::processEvents();
-        }
-        const int boundMs = int(2000 * TestTimeout::scale());
+        LockedChanges changes;
+        error = changeUnderALock(n, changes);
+        if (!error.isEmpty())
+            return error;
+        const QHash<QString, Parameter*>& held = changes.held;
+        const QHash<QString, quint32>& mixerHeld = changes.mixerHeld;
+        const QHash<QString, quint32>& userSet = changes.userSet;
         int savedBoundMs = 0;
-        if (!onCommsThread([&] {
-                savedBoundMs = ConnectionTimings::current().closeSendingMs;
-                ConnectionTimings::current().closeSendingMs = boundMs;
-            }))
+        if (!shortenLeaveBound(savedBoundMs))
             return QStringLiteral("the bound could not be set");
         const int mark = mixer.frameCount();
         const int connections = mixer.connectionCount();
