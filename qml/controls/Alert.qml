@@ -73,15 +73,7 @@ FocusScope {
     property bool fieldFirst: false
 
     function takeKeys() {
-        var current = Window.activeFocusItem
-        if (!KeyHold.within(alert, current))
-            focusBefore = current
-        KeyHold.take(alert, Qt.PopupFocusReason)
-        // Its first item now, when its content is there already, or once
-        // the content that loads as it shows is there.
-        placing = true
-        focusFirst()
-        Qt.callLater(focusFirst)
+        KeyHold.takeKeys(alert, Window.activeFocusItem)
     }
     // Set as it shows, until its first item has the keyboard: one of its
     // items may still have it from when it last went.
@@ -90,35 +82,19 @@ FocusScope {
         if (!shown || !activeFocus)
             return
         var current = Window.activeFocusItem
-        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current))) {
-            lastKeyItem = current
-            return
-        }
         // A field its content gave the keyboard as it was built (a name to
         // type, an address) keeps it. Else its first field only for a user
         // working it by keys: after a click a field given the keyboard
         // would take the user's next click (its "Export", say) only to end
         // an editing never begun; its first button takes it then.
-        var first = placing && KeyHold.isField(current) && KeyHold.within(panel, current) ? current
-                  : byKeys || fieldFirst ? KeyHold.firstItem(panel) : KeyHold.firstButton(panel)
-        if (!first)
-            return
-        placing = false
-        KeyHold.give(alert, first, Qt.PopupFocusReason)
-        // Recorded here too: a field that took the keyboard as it was built
-        // (before the window's focus item was watched) has it already, and
-        // no change of that item would tell.
-        lastKeyItem = first
+        KeyHold.placeFirst(alert, current, function () {
+            return KeyHold.isField(current) && KeyHold.within(panel, current) ? current
+                 : byKeys || fieldFirst ? KeyHold.firstItem(panel) : KeyHold.firstButton(panel)
+        })
     }
     function giveKeysBack() {
-        var back = focusBefore
-        focusBefore = null
         byKeys = false
-        // Something above it (the generic dialog) may have the keyboard now.
-        var current = Window.activeFocusItem
-        if (current && !KeyHold.within(alert, current))
-            return
-        KeyHold.giveBack(alert, current, back, Window.contentItem)
+        KeyHold.giveKeysBack(alert, Window.activeFocusItem, Window.contentItem)
     }
     // Tab from one of its items (fields pass it on here).
     function cycleKeys(forward, from) {
@@ -154,28 +130,14 @@ FocusScope {
     // unloaded): the alert's first item takes it.
     Connections {
         target: alert.shown ? alert.Window.window : null
+        // Not after a click: the alert itself keeps the keyboard, and Tab
+        // goes on from its first item.
         function onActiveFocusItemChanged() {
-            var current = alert.Window.activeFocusItem
-            if (!current || !KeyHold.within(alert, current))
-                return
-            if (KeyHold.isField(current) || KeyHold.isButton(current))
-                alert.lastKeyItem = current
-            // Not when a field still shown let it go (its editing ended by
-            // a press beside it): the press would only end it again. Nor
-            // after a click: the alert itself keeps the keyboard, and Tab
-            // goes on from its first item.
-            else if (alert.byKeys && (!alert.lastKeyItem || !alert.lastKeyItem.visible))
-                Qt.callLater(alert.focusFirst)
+            KeyHold.followFocus(alert, alert.Window.activeFocusItem, alert.byKeys)
         }
     }
     // Every key stays with the alert; what its items leave is handled here.
-    Keys.onPressed: {
-        event.accepted = true
-        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
-            cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), Window.activeFocusItem)
-        else if (event.key === Qt.Key_Escape && shown)
-            cancel()
-    }
+    Keys.onPressed: KeyHold.holdKey(alert, event, Window.activeFocusItem, shown)
     Keys.onReleased: event.accepted = true
     Connections {
         target: alert.openedFrom

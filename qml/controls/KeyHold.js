@@ -4,6 +4,11 @@
 // the items of its own that take keys are its shown and enabled text fields
 // and buttons (those with pressByKey()), in the order they are drawn; Tab
 // and Shift+Tab go round them and never out to what lies behind.
+//
+// A holder has the properties focusBefore, lastKeyItem and placing and the
+// functions focusFirst(), cycleKeys(forward, from) and cancel(); the
+// functions at the end of this file are its keyboard's life, shared by the
+// generic dialog and every alert.
 
 function isField(item) {
     return !!item && typeof item.cursorPosition === "number" && typeof item.selectAll === "function"
@@ -141,4 +146,68 @@ function giveBack(holder, current, previous, fallback) {
     }
     if (fallback)
         fallback.forceActiveFocus(Qt.OtherFocusReason)
+}
+
+// The holder takes the keyboard as it shows (current: the item that has it
+// now, noted to go back to when outside the holder); its first item takes
+// it now, or once the content that loads as it shows is there.
+function takeKeys(holder, current) {
+    if (!within(holder, current))
+        holder.focusBefore = current
+    take(holder, Qt.PopupFocusReason)
+    holder.placing = true
+    holder.focusFirst()
+    Qt.callLater(holder.focusFirst)
+}
+
+// While the holder places its keyboard, the item first() chooses takes it;
+// once placed, the item the user moved it to (current) is only noted.
+function placeFirst(holder, current, first) {
+    if (!holder.placing && (isField(current) || isButton(current))) {
+        holder.lastKeyItem = current
+        return
+    }
+    var item = first()
+    if (!item)
+        return
+    holder.placing = false
+    give(holder, item, Qt.PopupFocusReason)
+    // Noted here too: a field that took the keyboard as it was built (before
+    // the window's focus item was watched) has it already, and no change of
+    // that item would tell.
+    holder.lastKeyItem = item
+}
+
+// The holder gives the keyboard back as it goes, unless something above it
+// (the generic dialog over an alert) has it now.
+function giveKeysBack(holder, current, fallback) {
+    var back = holder.focusBefore
+    holder.focusBefore = null
+    if (current && !within(holder, current))
+        return
+    giveBack(holder, current, back, fallback)
+}
+
+// The window's focus item changed to current: one of the holder's fields or
+// buttons is noted; when the item that had it went (its page changed, it was
+// hidden or unloaded) and placeAgain, the holder's first item takes it. Not
+// when a field still shown let it go (its editing ended by a press beside
+// it): the press would only end it again.
+function followFocus(holder, current, placeAgain) {
+    if (!current || !within(holder, current))
+        return
+    if (isField(current) || isButton(current))
+        holder.lastKeyItem = current
+    else if (placeAgain && (!holder.lastKeyItem || !holder.lastKeyItem.visible))
+        Qt.callLater(holder.focusFirst)
+}
+
+// A key that reached the holder itself: it stays there; Tab and Shift+Tab go
+// round its items from current, Escape cancels it while shown.
+function holdKey(holder, event, current, shown) {
+    event.accepted = true
+    if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+        holder.cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), current)
+    else if (event.key === Qt.Key_Escape && shown)
+        holder.cancel()
 }

@@ -76,15 +76,7 @@ FocusScope {
     property Item focusBefore: null
 
     function takeKeys() {
-        var current = Window.activeFocusItem
-        if (!KeyHold.within(dialog, current))
-            focusBefore = current
-        KeyHold.take(dialog, Qt.PopupFocusReason)
-        // Its first item now, when its content is there already, or once
-        // the content that loads as it shows is there.
-        placing = true
-        focusFirst()
-        Qt.callLater(focusFirst)
+        KeyHold.takeKeys(dialog, Window.activeFocusItem)
     }
     // Set as it shows, until its first item has the keyboard: one of its
     // items may still have it from when it last went.
@@ -92,40 +84,22 @@ FocusScope {
     function focusFirst() {
         if (!isShown || !activeFocus || !contentLoader.item)
             return
-        var current = Window.activeFocusItem
-        if (!placing && (KeyHold.isField(current) || KeyHold.isButton(current))) {
-            lastKeyItem = current
-            return
-        }
-        var items = KeyHold.keyItems(contentLoader.item)
-        var first = null
-        var number = _genericDialogController.escapeButton
-        for (var i = 0; i < items.length && !first; ++i) {
-            if (KeyHold.isField(items[i]))
-                first = items[i]
-        }
-        for (var j = 0; j < items.length && !first; ++j) {
-            if (number > 0 && items[j].number === number)
-                first = items[j]
-        }
-        if (!first && items.length > 0)
-            first = items[0]
-        if (!first)
-            return
-        placing = false
-        KeyHold.give(dialog, first, Qt.PopupFocusReason)
-        // Recorded here too: a field that took the keyboard as it was built
-        // (before the window's focus item was watched) has it already, and
-        // no change of that item would tell.
-        lastKeyItem = first
+        KeyHold.placeFirst(dialog, Window.activeFocusItem, function () {
+            var items = KeyHold.keyItems(contentLoader.item)
+            var number = _genericDialogController.escapeButton
+            for (var i = 0; i < items.length; ++i) {
+                if (KeyHold.isField(items[i]))
+                    return items[i]
+            }
+            for (var j = 0; j < items.length; ++j) {
+                if (number > 0 && items[j].number === number)
+                    return items[j]
+            }
+            return items.length > 0 ? items[0] : null
+        })
     }
     function giveKeysBack() {
-        var back = focusBefore
-        focusBefore = null
-        var current = Window.activeFocusItem
-        if (current && !KeyHold.within(dialog, current))
-            return
-        KeyHold.giveBack(dialog, current, back, Window.contentItem)
+        KeyHold.giveKeysBack(dialog, Window.activeFocusItem, Window.contentItem)
     }
     function cycleKeys(forward, from) {
         placing = false
@@ -143,25 +117,11 @@ FocusScope {
     Connections {
         target: dialog.isShown ? dialog.Window.window : null
         function onActiveFocusItemChanged() {
-            var current = dialog.Window.activeFocusItem
-            if (!current || !KeyHold.within(dialog, current))
-                return
-            if (KeyHold.isField(current) || KeyHold.isButton(current))
-                dialog.lastKeyItem = current
-            // Not when a field still shown let it go (its editing ended by
-            // a press beside it): the press would only end it again.
-            else if (!dialog.lastKeyItem || !dialog.lastKeyItem.visible)
-                Qt.callLater(dialog.focusFirst)
+            KeyHold.followFocus(dialog, dialog.Window.activeFocusItem, true)
         }
     }
     // Every key stays with the dialog; what its items leave is handled here.
-    Keys.onPressed: {
-        event.accepted = true
-        if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
-            cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), Window.activeFocusItem)
-        else if (event.key === Qt.Key_Escape && isShown)
-            cancel()
-    }
+    Keys.onPressed: KeyHold.holdKey(dialog, event, Window.activeFocusItem, isShown)
     Keys.onReleased: event.accepted = true
 
     // Asks with one button per choice, in the given order; each choice is
