@@ -12,7 +12,9 @@ import "KeyHold.js" as KeyHold
 // focusFirst()), Tab and Shift+Tab go round
 // its own fields and buttons, Return or Space presses the focused button,
 // Return in a field its default button (isDefault), and no key reaches what
-// lies behind. When it goes the focus returns where it was.
+// lies behind. When it goes the focus returns where it was. One that meets
+// the user at something else is held until it could be read, one opened
+// under a dialog that has the keyboard waits for it (KeyHold.js).
 FocusScope {
     id: alert
     anchors.fill: parent
@@ -32,8 +34,12 @@ FocusScope {
         shown = true
     }
     // Escape: the alert's "Cancel" button, or its only button; an alert
-    // with neither just closes.
+    // with neither just closes. Not while it is held.
     function cancel() {
+        if (held) {
+            holdForReading()
+            return
+        }
         var buttons = []
         var walk = function (item) {
             if (!item.visible)
@@ -72,8 +78,32 @@ FocusScope {
     // for an alert that is there for what is typed into it.
     property bool fieldFirst: false
 
+    // The window's dialog controller, when there is one (a view tested
+    // alone may have none): how long a hold lasts, and whether the user is
+    // at something else as the alert shows.
+    readonly property var dialogController: typeof _genericDialogController !== "undefined" ? _genericDialogController : null
+    // Takes no press or key yet: it met the user at something else and has
+    // not been up long enough to be read.
+    property bool held: false
+    function holdForReading() {
+        held = true
+        readingTimer.restart()
+    }
+    Timer {
+        id: readingTimer
+        interval: alert.dialogController ? alert.dialogController.readingTime : 1000
+        onTriggered: {
+            alert.held = false
+            alert.focusFirst()
+        }
+    }
+    // Opened under a dialog that has the keyboard: it takes it once that
+    // one has gone.
+    property bool keysWaiting: false
+
     function takeKeys() {
-        KeyHold.takeKeys(alert, Window.activeFocusItem)
+        if (shown)
+            KeyHold.takeKeys(alert, Window.activeFocusItem, dialogController !== null && dialogController.comesUnasked())
     }
     // Set as it shows, until its first item has the keyboard: one of its
     // items may still have it from when it last went.
@@ -82,6 +112,10 @@ FocusScope {
         if (!shown || !activeFocus)
             return
         var current = Window.activeFocusItem
+        if (held) {
+            KeyHold.keepOnHolder(alert, current)
+            return
+        }
         // A field its content gave the keyboard as it was built (a name to
         // type, an address) keeps it. Else its first field only for a user
         // working it by keys: after a click a field given the keyboard
@@ -94,6 +128,13 @@ FocusScope {
     }
     function giveKeysBack() {
         byKeys = false
+        held = false
+        readingTimer.stop()
+        if (keysWaiting) {
+            keysWaiting = false
+            focusBefore = null
+            return
+        }
         KeyHold.giveKeysBack(alert, Window.activeFocusItem, Window.contentItem)
     }
     // Tab from one of its items (fields pass it on here).
@@ -133,7 +174,10 @@ FocusScope {
         // Not after a click: the alert itself keeps the keyboard, and Tab
         // goes on from its first item.
         function onActiveFocusItemChanged() {
-            KeyHold.followFocus(alert, alert.Window.activeFocusItem, alert.byKeys)
+            if (alert.keysWaiting)
+                KeyHold.takeKeysOnceFree(alert, alert.Window.activeFocusItem)
+            else
+                KeyHold.followFocus(alert, alert.Window.activeFocusItem, alert.byKeys)
         }
     }
     // Every key stays with the alert; what its items leave is handled here.
@@ -195,14 +239,15 @@ FocusScope {
     }
 
     // Sees every press on the alert and lets it go on to what lies below:
-    // the user works it by mouse now.
+    // the user works it by mouse now. While it is held, the press goes
+    // nowhere.
     MouseArea {
         anchors.fill: parent
         z: 1000
         acceptedButtons: Qt.AllButtons
         onPressed: {
             alert.byKeys = false
-            mouse.accepted = false
+            mouse.accepted = alert.held
         }
     }
 }

@@ -34,6 +34,7 @@ Item {
         anchors.fill: parent
         spacing: -group.radius
         Repeater {
+            id: buttons
             model: group.count
             delegate: StandardButton {
                 id: b
@@ -52,8 +53,24 @@ Item {
                 selected: index === group.selection
                 textRightShift: first ? -group.radius / 2 : (last ? group.radius / 2 : 0)
                 z: selected ? 1 : 0
+                drawsFocusFrame: false
                 onClicked: group.selectedButtonAtIndex(index)
             }
+        }
+    }
+    // The frame of the button with the keyboard, over the whole row: the
+    // selected button lies over its neighbours' ends, and a button's own
+    // frame would lose a side under it.
+    FocusFrame {
+        z: 3
+        targetRadius: group.radius
+        target: {
+            for (var i = 0; i < buttons.count; ++i) {
+                var button = buttons.itemAt(i)
+                if (button && button.activeFocus)
+                    return button
+            }
+            return null
         }
     }
     // Thin separators between neighbours, each in the middle of the right

@@ -5,10 +5,16 @@
 // and buttons (those with pressByKey()), in the order they are drawn; Tab
 // and Shift+Tab go round them and never out to what lies behind.
 //
-// A holder has the properties focusBefore, lastKeyItem and placing and the
-// functions focusFirst(), cycleKeys(forward, from) and cancel(); the
-// functions at the end of this file are its keyboard's life, shared by the
-// generic dialog and every alert.
+// A holder has the properties focusBefore, lastKeyItem, placing, held and
+// keysWaiting and the functions focusFirst(), cycleKeys(forward, from),
+// cancel() and holdForReading(); the functions at the end of this file are
+// its keyboard's life, shared by the generic dialog and every alert.
+//
+// A holder that meets the user at something else (typing in a field behind
+// it, a key within the reading time, no press that asked for it) is held:
+// it keeps the keyboard on itself, where every key goes nowhere and holds it
+// on, and takes no press until it could be read; then its first item takes
+// the keyboard.
 
 function isField(item) {
     return !!item && typeof item.cursorPosition === "number" && typeof item.selectAll === "function"
@@ -48,6 +54,59 @@ function holderOf(item) {
     for (var p = item ? item.parent : null; p; p = p.parent) {
         if (p.holdsKeys === true)
             return p
+    }
+    return null
+}
+
+function isShown(holder) {
+    return holder.shown === true || holder.isShown === true
+}
+
+// Whether a is drawn above b: of the two items under their nearest common
+// ancestor that hold them, a's has the higher z, or the same z and comes
+// later.
+function isAbove(a, b) {
+    var pathOf = function (item) {
+        var path = []
+        for (var p = item; p; p = p.parent)
+            path.unshift(p)
+        return path
+    }
+    var pa = pathOf(a), pb = pathOf(b)
+    var i = 0
+    while (i < pa.length && i < pb.length && pa[i] === pb[i])
+        ++i
+    if (i === 0 || i >= pa.length || i >= pb.length)
+        return false
+    if (pa[i].z !== pb[i].z)
+        return pa[i].z > pb[i].z
+    var siblings = pa[i - 1].children
+    for (var k = 0; k < siblings.length; ++k) {
+        if (siblings[k] === pa[i])
+            return false
+        if (siblings[k] === pb[i])
+            return true
+    }
+    return false
+}
+
+// The shown dialog or alert above holder that has the keyboard (current:
+// the item that has it), or null.
+function holderAbove(holder, current) {
+    var other = current && current.holdsKeys === true ? current : holderOf(current)
+    for (; other; other = holderOf(other)) {
+        if (other !== holder && isShown(other) && isAbove(other, holder))
+            return other
+    }
+    return null
+}
+
+// The holder's own field or button under the point (x, y) of from, or null.
+function keyItemAt(holder, from, x, y) {
+    var items = keyItems(holder)
+    for (var i = 0; i < items.length; ++i) {
+        if (items[i].contains(items[i].mapFromItem(from, x, y)))
+            return items[i]
     }
     return null
 }
@@ -150,14 +209,42 @@ function giveBack(holder, current, previous, fallback) {
 
 // The holder takes the keyboard as it shows (current: the item that has it
 // now, noted to go back to when outside the holder); its first item takes
-// it now, or once the content that loads as it shows is there.
-function takeKeys(holder, current) {
+// it now, or once the content that loads as it shows is there. unasked:
+// the user is at something else (the dialog controller's comesUnasked()),
+// as when typing in a field behind it: it is held until it could be read.
+// Under a dialog or alert that has the keyboard it waits (keysWaiting) and
+// takes it once that one has gone (takeKeysOnceFree()).
+function takeKeys(holder, current, unasked) {
+    holder.keysWaiting = holderAbove(holder, current) !== null
+    if (holder.keysWaiting)
+        return
     if (!within(holder, current))
         holder.focusBefore = current
+    if (unasked || (isField(current) && !within(holder, current)))
+        holder.holdForReading()
     take(holder, Qt.PopupFocusReason)
     holder.placing = true
     holder.focusFirst()
     Qt.callLater(holder.focusFirst)
+}
+
+// The window's focus item changed to current while the holder waits: once
+// nothing above it has the keyboard, it takes it. Later, so that the one
+// above has given it back first.
+function takeKeysOnceFree(holder, current) {
+    if (!holderAbove(holder, current))
+        Qt.callLater(holder.takeKeys)
+}
+
+// While held, the keyboard stays on the holder itself: an item of its own
+// that took it (a field as it was built) lets it go, scope by scope.
+function keepOnHolder(holder, current) {
+    for (var p = current; p && p !== holder; p = p.parent) {
+        if (p.focus)
+            p.focus = false
+    }
+    if (!holder.activeFocus)
+        holder.forceActiveFocus(Qt.PopupFocusReason)
 }
 
 // While the holder places its keyboard, the item first() chooses takes it;
@@ -172,6 +259,10 @@ function placeFirst(holder, current, first) {
         return
     holder.placing = false
     give(holder, item, Qt.PopupFocusReason)
+    // Its text selected, as a field that takes the keyboard as it is built
+    // selects it: typing replaces it (after a hold, too).
+    if (isField(item))
+        item.selectAll()
     // Noted here too: a field that took the keyboard as it was built (before
     // the window's focus item was watched) has it already, and no change of
     // that item would tell.
@@ -196,6 +287,11 @@ function giveKeysBack(holder, current, fallback) {
 function followFocus(holder, current, placeAgain) {
     if (!current || !within(holder, current))
         return
+    if (holder.held) {
+        if (current !== holder)
+            Qt.callLater(holder.focusFirst)
+        return
+    }
     if (isField(current) || isButton(current))
         holder.lastKeyItem = current
     else if (placeAgain && (!holder.lastKeyItem || !holder.lastKeyItem.visible))
@@ -203,9 +299,14 @@ function followFocus(holder, current, placeAgain) {
 }
 
 // A key that reached the holder itself: it stays there; Tab and Shift+Tab go
-// round its items from current, Escape cancels it while shown.
+// round its items from current, Escape cancels it while shown. While it is
+// held every key goes nowhere, and holds it on: the user is still typing.
 function holdKey(holder, event, current, shown) {
     event.accepted = true
+    if (holder.held) {
+        holder.holdForReading()
+        return
+    }
     if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
         holder.cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), current)
     else if (event.key === Qt.Key_Escape && shown)

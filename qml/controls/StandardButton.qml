@@ -129,7 +129,10 @@ Rectangle {
         smooth: true
     }
 
-    FocusFrame { targetRadius: button.radius }
+    // Its own focus frame; a row that lays its buttons over one another
+    // draws it over them instead.
+    property bool drawsFocusFrame: true
+    FocusFrame { targetRadius: button.radius; target: button.drawsFocusFrame ? button : null }
 
     MouseArea {
         id: mouse

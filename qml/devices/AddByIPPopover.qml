@@ -9,6 +9,8 @@ Alert {
     id: alert
 
     popoverWidth: 300
+    // There for what is typed: its field first, after a hold too.
+    fieldFirst: true
     popoverHeight: 190 + modelRowHeight
     readonly property real modelRowHeight: WindowValues.gButtonHeight + 24
     readonly property var models: [TolvanEnums.CORVANE_MODEL_CALDER, TolvanEnums.CORVANE_MODEL_FENWICK, TolvanEnums.CORVANE_MODEL_HOLLINS,

@@ -8,6 +8,8 @@ Alert {
     id: alert
 
     popoverWidth: 300 * _pointX
+    // There for what is typed: its field first, after a hold too.
+    fieldFirst: true
     popoverHeight: (content.item ? content.item.implicitHeight : 120) + 30 * _pointY
 
     Loader {

@@ -13,6 +13,8 @@ import theme 1.0
 // Space presses the focused button and Return in the field the accepting
 // one, each press through the controller's press() like a click; no key
 // reaches what lies behind. When it goes the focus returns where it was.
+// One that meets the user at something else is held until it could be read
+// (KeyHold.js): it keeps the keyboard on itself, its buttons greyed.
 FocusScope {
     id: dialog
     objectName: "genericDialog"
@@ -74,15 +76,29 @@ FocusScope {
     property Item lastKeyItem: null
     // The item that had the keyboard before the dialog took it.
     property Item focusBefore: null
+    // Never under another holder: it lies above them all.
+    property bool keysWaiting: false
+    // Takes no press yet (see the controller's answerable).
+    readonly property bool held: !_genericDialogController.answerable
+    function holdForReading() {
+        _genericDialogController.holdForReading()
+    }
+    onHeldChanged: if (!held && isShown) focusFirst()
 
     function takeKeys() {
-        KeyHold.takeKeys(dialog, Window.activeFocusItem)
+        KeyHold.takeKeys(dialog, Window.activeFocusItem, _genericDialogController.comesUnasked())
     }
     // Set as it shows, until its first item has the keyboard: one of its
     // items may still have it from when it last went.
     property bool placing: false
     function focusFirst() {
-        if (!isShown || !activeFocus || !contentLoader.item)
+        if (!isShown || !activeFocus)
+            return
+        if (held) {
+            KeyHold.keepOnHolder(dialog, Window.activeFocusItem)
+            return
+        }
+        if (!contentLoader.item)
             return
         KeyHold.placeFirst(dialog, Window.activeFocusItem, function () {
             var items = KeyHold.keyItems(contentLoader.item)

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import RootPresenter 1.0
+import controls 1.0
 import mixer 1.0
 import registry 1.0
 import theme 1.0
@@ -290,7 +291,9 @@ Item {
 
     // ---- Screen-touch protocol ----
     // Enabled only while a text field is being edited: the first press
-    // anywhere then only ends the editing.
+    // anywhere then only ends the editing; but a press on a button or choice
+    // of the dialog or alert the field belongs to ends it and goes on to do
+    // what it names.
     MouseArea {
         id: touchCatcher
         objectName: "touchCatcher"
@@ -307,7 +310,9 @@ Item {
                 mouse.accepted = false
                 return
             }
-            mouse.accepted = true
+            var holder = field ? KeyHold.holderOf(field) : null
+            var answer = holder !== null && KeyHold.keyItemAt(holder, touchCatcher, mouse.x, mouse.y) !== null
+            mouse.accepted = !answer
             mainWindow.screenTouched()
             // The press has ended any editing; should no field have been
             // left to say so, the next press is the user's all the same.

@@ -123,6 +123,9 @@ TessaraApplication::TessaraApplication(int& argc, char** argv)
                      [this] { beginQuitting(); });
     installQuitSignals();
     m_application->installEventFilter(new FileDialogTyping(m_application.get()));
+    // A dialog that comes while the user is at something else holds its
+    // buttons until it could be read.
+    GenericDialogController::singleton()->watchUserInput();
 }
 
 TessaraApplication::~TessaraApplication()

@@ -232,9 +232,12 @@ StateEvent* BlackMachine::otherUserConnected(const WaypointInput*)
 
 void BlackMachine::showConfirmation(const QString& text)
 {
+    // Going offline declines: the answer that changes nothing on the mixer
+    // has the first focus and Escape; only its own button starts the update.
     ask(text, {
         { QStringLiteral("Yes, Update"), [this] { mixerUpdateButtonPressed(UpdateAnswer::Update); } },
-        { QStringLiteral("No, Go Offline"), [this] { mixerUpdateButtonPressed(UpdateAnswer::GoOffline); } },
+        { QStringLiteral("No, Go Offline"), [this] { mixerUpdateButtonPressed(UpdateAnswer::GoOffline); },
+          GenericDialogController::DeclineRole },
     });
 }
 

@@ -126,13 +126,16 @@ StateEvent* WhiteMachine::finalReboot()
 
 void WhiteMachine::showConfirmation(bool wifiWarning)
 {
+    // Going offline declines: the answer that changes nothing on the mixer
+    // has the first focus and Escape; only its own button starts the update.
     if (!wifiWarning && TolvanUtils::isRunningOnPhone()) {
         ask(QStringLiteral("The %1 requires a firmware update to work with this version of %2.  Please use a tablet "
                            "or desktop computer to perform a firmware update.")
                 .arg(device->deviceModelName(), QCoreApplication::applicationName()),
             {
                 { QStringLiteral("Reboot"), [this] { kickButtonPressed(UpdateAnswer::Reboot); } },
-                { QStringLiteral("Go Offline"), [this] { kickButtonPressed(UpdateAnswer::GoOffline); } },
+                { QStringLiteral("Go Offline"), [this] { kickButtonPressed(UpdateAnswer::GoOffline); },
+                  GenericDialogController::DeclineRole },
             });
         return;
     }
@@ -140,7 +143,8 @@ void WhiteMachine::showConfirmation(bool wifiWarning)
         {
             { QStringLiteral("Yes, Update"), [this] { mixerUpdateButtonPressed(UpdateAnswer::Update); } },
             { QStringLiteral("No, Reboot"), [this] { mixerUpdateButtonPressed(UpdateAnswer::Reboot); } },
-            { QStringLiteral("No, Go Offline"), [this] { mixerUpdateButtonPressed(UpdateAnswer::GoOffline); } },
+            { QStringLiteral("No, Go Offline"), [this] { mixerUpdateButtonPressed(UpdateAnswer::GoOffline); },
+              GenericDialogController::DeclineRole },
         });
 }
 

@@ -4,6 +4,7 @@
 #include "ProgressBarController.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
@@ -239,19 +240,13 @@ void GenericDialogController::setChoices(QObject* receiver, const QVector<Choice
         m_draft->answers.append({ QPointer<QObject>(receiver), choices });
         return;
     }
-    connectChoices(receiver, choices);
+    keepChoices(receiver, choices);
 }
 
-void GenericDialogController::connectChoices(QObject* receiver, const QVector<Choice>& choices)
+void GenericDialogController::keepChoices(QObject* receiver, const QVector<Choice>& choices)
 {
-    connect(this, &GenericDialogController::didPressButtonAtIndex, receiver, [this, choices](int number) {
-        if (number < 1 || number > choices.size()) {
-            hide(false);
-            return;
-        }
-        if (const std::function<void()>& action = choices.at(number - 1).action)
-            action();
-    });
+    QMutexLocker l(&m_lock);
+    m_answers.append({ QPointer<QObject>(receiver), choices });
 }
 
 void GenericDialogController::ask(QObject* receiver, const QString& title, const QString& message,
@@ -310,18 +305,82 @@ void GenericDialogController::withdraw(QObject* owner)
 
 bool GenericDialogController::press(int number)
 {
+    QVector<QPair<QPointer<QObject>, QVector<Choice>>> answers;
+    quint64 dropped = 0;
     {
         QMutexLocker l(&m_lock);
-        if (!m_shown || m_held) {
-            const bool held = m_held;
+        const QString refused = !m_shown ? QStringLiteral("it is going")
+            : m_held ? QStringLiteral("it has not been up long enough to be read")
+            : number < 1 || number > m_current.buttonCount ? QStringLiteral("it has no button %1").arg(number)
+                                                           : QString();
+        if (!refused.isEmpty()) {
+            const QString title = m_current.title;
             l.unlock();
-            qCInfo(lcApp, "a press on \"%s\" not taken: %s", qUtf8Printable(getTitleText()),
-                   held ? "it has not been up long enough to be read" : "it is going");
+            qCInfo(lcApp, "a press on \"%s\" not taken: %s", qUtf8Printable(title), qUtf8Printable(refused));
             return false;
         }
+        m_answered = true;
+        answers = m_answers;
+        dropped = m_answersDropped;
+    }
+    for (const auto& answer : answers) {
+        // An answer that reset the dialog ends the round, as a disconnect
+        // during an emission would.
+        {
+            QMutexLocker l(&m_lock);
+            if (m_answersDropped != dropped)
+                break;
+        }
+        QObject* receiver = answer.first.data();
+        if (!receiver || number > answer.second.size())
+            continue;
+        if (const std::function<void()> action = answer.second.at(number - 1).action)
+            QMetaObject::invokeMethod(receiver, action, Qt::AutoConnection);
     }
     emit didPressButtonAtIndex(number, QPrivateSignal());
     return true;
+}
+
+void GenericDialogController::watchUserInput()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || m_watched == application)
+        return;
+    m_watched = application;
+    application->installEventFilter(this);
+}
+
+bool GenericDialogController::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        m_lastKeyAt = m_clock.elapsed();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        m_lastPressAt = m_clock.elapsed();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool GenericDialogController::comesUnasked() const
+{
+    if (!m_watched)
+        return false;
+    const qint64 now = m_clock.elapsed();
+    const bool keyed = now - m_lastKeyAt < readingTimeMs;
+    const bool pressed = now - m_lastPressAt < readingTimeMs;
+    return keyed || !pressed;
+}
+
+void GenericDialogController::holdForReading()
+{
+    if (isShown())
+        holdButtons();
 }
 
 // --- Notices and what waits behind them ------------------------------------------
@@ -403,7 +462,7 @@ void GenericDialogController::present(const Dialog& dialog, bool resetProgress)
         emit textFieldStringChanged();
     for (const auto& answer : dialog.answers) {
         if (answer.first)
-            connectChoices(answer.first.data(), answer.second);
+            keepChoices(answer.first.data(), answer.second);
     }
     showNow();
 }
@@ -624,12 +683,11 @@ void GenericDialogController::resetState(bool resetShown, bool disconnect, bool 
 
 void GenericDialogController::disconnectReceivers()
 {
-    // Every receiver of every signal of this object. QML property bindings
-    // and signal handlers are not such connections and stay in force.
+    // Every receiver of every signal of this object, and the answers kept.
+    // QML property bindings and signal handlers are not such connections
+    // and stay in force.
     QObject::disconnect(this, nullptr, nullptr, nullptr);
-    // The press that answers the shown dialog, noted before any choice runs.
-    connect(this, &GenericDialogController::didPressButtonAtIndex, this, [this] {
-        QMutexLocker l(&m_lock);
-        m_answered = true;
-    }, Qt::DirectConnection);
+    QMutexLocker l(&m_lock);
+    m_answers.clear();
+    ++m_answersDropped;
 }

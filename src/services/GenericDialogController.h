@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QCoreApplication;
 class QTimer;
 
 // The model of the application's one modal dialog (title, message, up to five
@@ -54,13 +55,20 @@ class QTimer;
 // progress dialog before them, shown or waiting (their flows update their own
 // dialog so); a toast composed behind a notice is dropped, its moment past.
 // What waits keeps its choices (setChoices(), a view's answer handler) for
-// when it is shown; a handler connected by hand meets the dialog shown.
+// when it is shown.
 //
 // A dialog that takes another's place under the pointer (shown while
 // another one was up, or within readingTimeMs of its going) takes no press
 // before it has been up readingTimeMs: the second click of a double-click on
 // a notice's button must not answer the question queued behind it. The view
-// presses through press(), which refuses a press while answerable is false.
+// holds one that meets a user at something else the same way (typing in a
+// field, a key within the reading time, no press that asked for it: see
+// comesUnasked()), and holds it on while keys keep coming. The view presses
+// through press(), which refuses a press while answerable is false.
+//
+// press() is the one door to an answer: it runs the pressed choice's
+// actions itself; didPressButtonAtIndex only tells of the press after them,
+// so an emission from anywhere else (QML can call a signal) answers nothing.
 class GenericDialogController : public QObject
 {
     Q_OBJECT
@@ -82,8 +90,11 @@ class GenericDialogController : public QObject
     // choice that neither cancels nor declines; 0 for none or several.
     Q_PROPERTY(int acceptButton READ getAcceptButton NOTIFY buttonsTextChanged)
     // The buttons take a press: false while a dialog that took another's
-    // place has not been up long enough to be read.
+    // place, or met the user at something else, has not been up long enough
+    // to be read.
     Q_PROPERTY(bool answerable READ isAnswerable NOTIFY answerableChanged)
+    // readingTimeMs, for the alerts' own hold.
+    Q_PROPERTY(int readingTime READ readingTime CONSTANT)
 
 public:
     static constexpr int maxButtons = 5;
@@ -134,6 +145,7 @@ public:
     int getEscapeButton() const;
     int getAcceptButton() const;
     bool isAnswerable() const;
+    static int readingTime() { return readingTimeMs; }
 
     void setTitleText(const QString& text);
     void setMessageText(const QString& text);
@@ -151,8 +163,7 @@ public:
 
     // The buttons become the choices' labels; a press runs the pressed
     // choice's action on receiver's thread (queued when that is another
-    // one). A number no choice has (only a stray signal sends one) hides the
-    // dialog. Nothing is connected without a receiver. Call on the dialog's
+    // one). Nothing is kept without a receiver. Call on the dialog's
     // thread, inside a posted sequence, after reset().
     void setChoices(QObject* receiver, const QVector<Choice>& choices);
     // The usual question from any thread, posted as one sequence: reset,
@@ -170,10 +181,25 @@ public:
     int waitingCount() const;
 
     // The user pressed button number (counted from 1) of the dialog shown:
-    // emits didPressButtonAtIndex, or refuses the press (false) while the
-    // dialog is not answerable or none is shown. The one way to answer, for
-    // a click, a key and a test alike: only this object emits the signal.
+    // runs that choice's actions and emits didPressButtonAtIndex, or
+    // refuses the press (false) while the dialog is not answerable, none is
+    // shown or it has no such button. The one way to answer, for a click, a
+    // key and a test alike.
     Q_INVOKABLE bool press(int number);
+
+    // Notes the user's keys and presses in every window of the program
+    // (an event filter on the application), for comesUnasked(). Call once on
+    // the dialog's thread; without it nothing is ever unasked.
+    void watchUserInput();
+    // Whether a dialog or alert shown now meets the user at something else:
+    // a key pressed within readingTimeMs (typing, a key meant for the item
+    // that had the keyboard), or no press within it that could have asked
+    // for it (the mixer's or the program's own word). Such a one holds its
+    // buttons until it could be read (holdForReading()).
+    Q_INVOKABLE bool comesUnasked() const;
+    // The shown dialog takes no press for readingTimeMs from now (again,
+    // when the user is still typing at it).
+    Q_INVOKABLE void holdForReading();
 
     // Appends a button while there are fewer than five.
     Q_INVOKABLE void addButton(const QString& buttonText, GenericDialogController::ChoiceRole role = ActionRole);
@@ -215,7 +241,8 @@ signals:
     void showProgressBarChanged();
     void showTextFieldChanged();
     void textFieldStringChanged();
-    // The pressed button, counted from 1 (only press() emits it).
+    // The pressed button, counted from 1, once press() has run its choice
+    // (only press() emits it; it answers nothing itself).
     void didPressButtonAtIndex(int index, QPrivateSignal);
     void answerableChanged();
     // show() was called while the dialog was up.
@@ -223,6 +250,7 @@ signals:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One dialog: the one shown, or one composed to wait its turn.
@@ -238,7 +266,7 @@ private:
         bool textField = false;
         QString textFieldString;
         QObject* owner = nullptr; // compared only, never dereferenced
-        // Its answers, connected when it is shown (the shown one's are).
+        // Its answers, kept by press() when it is shown.
         QVector<QPair<QPointer<QObject>, QVector<Choice>>> answers;
         QVariant viewAnswer;
     };
@@ -254,7 +282,8 @@ private:
     void beginDialog(bool resetShown, bool disconnectReceivers);
     void resetState(bool resetShown, bool disconnectReceivers, bool resetProgress = true);
     void disconnectReceivers();
-    void connectChoices(QObject* receiver, const QVector<Choice>& choices);
+    // The shown dialog's answers: what press() runs.
+    void keepChoices(QObject* receiver, const QVector<Choice>& choices);
     static bool isNotice(const Dialog& dialog);
     // The shown dialog is a notice not yet answered. Under the lock.
     bool holdsNoticeLocked() const;
@@ -281,6 +310,10 @@ private:
     bool m_shouldHideImmediately = false;
     QTimer* m_toastTimer = nullptr;
     bool m_answered = false; // a button of the shown dialog was pressed
+    // The shown dialog's answers (keepChoices()), and a count of their
+    // drops: an answer that resets the dialog ends the press's round.
+    QVector<QPair<QPointer<QObject>, QVector<Choice>>> m_answers;
+    quint64 m_answersDropped = 0;
     std::unique_ptr<Dialog> m_draft; // composed while it would have to wait
     QList<Dialog> m_waiting;
     bool m_nextScheduled = false;
@@ -291,4 +324,9 @@ private:
     QString m_face; // title and labels of the dialog last put up
     bool m_held = false; // the buttons take no press yet
     int m_holdTimerId = 0; // ends the hold
+
+    // The user's last key and press (watchUserInput()), on m_clock.
+    QPointer<QCoreApplication> m_watched;
+    qint64 m_lastKeyAt = -readingTimeMs;
+    qint64 m_lastPressAt = -readingTimeMs;
 };

@@ -241,14 +241,21 @@ public:
         return walk(window()->contentItem());
     }
 
-    // A button that is "held" (a dialog's, until it has been up long enough
-    // to be read) is clicked once it takes presses, as a person would.
+    // A button that is "held", or lies in a dialog or alert that is (until
+    // it has been up long enough to be read), is clicked once it takes
+    // presses, as a person would.
     bool click(QQuickItem* item) const
     {
+        const auto held = [guard = QPointer<QQuickItem>(item)] {
+            for (QQuickItem* p = guard.data(); p; p = p->parentItem()) {
+                if (p->property("held").toBool())
+                    return true;
+            }
+            return false;
+        };
         if (!item || !item->isVisible()
             || !QTest::qWaitFor([&] { return !leavingOverlay(); }, TestTimeout::bound()) || !waitAtRest(item)
-            || !QTest::qWaitFor([guard = QPointer<QQuickItem>(item)] { return !guard || !guard->property("held").toBool(); },
-                                TestTimeout::bound()))
+            || !QTest::qWaitFor([&] { return !held(); }, TestTimeout::bound()))
             return false;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(item));
         return true;

@@ -498,7 +498,7 @@ private slots:
         RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         auto* dialog = GenericDialogController::singleton();
         if (dialog->isShown())
-            (void)pressWhenReadable(dialog, 0);
+            (void)pressWhenReadable(dialog, dialog->getEscapeButton());
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isShown(), TestTimeout::bound());
     }
 

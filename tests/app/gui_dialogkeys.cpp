@@ -21,6 +21,7 @@
 
 #include "ChannelPresenter.h"
 #include "GenericDialogController.h"
+#include "GlobalSettings.h"
 #include "ImportExportPresenter.h"
 #include "QmlTestSupport.h"
 #include "RootPresenter.h"
@@ -209,13 +210,15 @@ private:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 
-    // The dialog of that kind shown and holding the keyboard (on first).
+    // The dialog of that kind shown and holding the keyboard (on first;
+    // out of its hold unless first is the holder itself).
     QQuickItem* waitHolding(const QString& kind, const QString& first)
     {
         QQuickItem* holder = nullptr;
         const bool up = QTest::qWaitFor([&] {
             holder = gui.find(holderName(kind));
-            return holder && isUp(kind) && within(focused(), holder) && focused()->objectName() == first;
+            return holder && isUp(kind) && within(focused(), holder) && focused()->objectName() == first
+                && (first == holderName(kind) || !holder->property("held").toBool());
         }, TestTimeout::bound());
         if (!up)
             qWarning("%s: not holding the keyboard on %s: %s has it", qPrintable(kind), qPrintable(first),
@@ -338,7 +341,8 @@ private slots:
             answers.clear();
         }
         open(kind);
-        QQuickItem* holder = waitHolding(kind, first);
+        // Held, it keeps the keyboard on itself until it could be read.
+        QQuickItem* holder = waitHolding(kind, keys == Keys::HeldReturn ? holderName(kind) : first);
         QVERIFY(holder);
         // Read first, as a person would, unless the row is about the hold
         // (a dialog shown within a second of the last one's going holds).
@@ -549,6 +553,205 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Down);
         QTRY_VERIFY(ChannelPresenter::singleton()->currentChannelView() != shown);
         nothingChangedBehind(before);
+    }
+
+    // One click on a button or choice of a dialog whose field is being
+    // edited ends the editing and does what it names, typed or not: the
+    // screen-touch rule (a first press only ends the editing) is for
+    // presses outside the dialog.
+    void oneClickAnswersADialogWithItsFieldEdited_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        for (const char* typed : { "", "9" }) {
+            const QString how = *typed ? QStringLiteral("typed") : QStringLiteral("nothing typed");
+            QTest::addRow("add by address, Cancel, %s", qPrintable(how)) << "add by address" << "addByIpCancel" << typed;
+            QTest::addRow("add by address, OK, %s", qPrintable(how)) << "add by address" << "addByIpOK" << typed;
+            QTest::addRow("add by address, a model, %s", qPrintable(how)) << "add by address" << "model" << typed;
+            QTest::addRow("rename, Cancel, %s", qPrintable(how)) << "rename" << "renameCancel" << typed;
+            QTest::addRow("rename, OK, %s", qPrintable(how)) << "rename" << "renameOK" << typed;
+        }
+    }
+    void oneClickAnswersADialogWithItsFieldEdited()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        GlobalSettings* settings = GlobalSettings::singleton();
+        const QStringList fixedBefore = settings->getFixedIPs();
+        const QString name = mixer->name();
+        const auto putBack = qScopeGuard([&] {
+            for (const QString& entry : settings->getFixedIPs()) {
+                if (!fixedBefore.contains(entry))
+                    settings->removeFixedIP(QStringLiteral("127.0.0.9"), TolvanEnums::CORVANE_model(entry.section('/', 0, 0).toInt()));
+            }
+            if (mixer->name() != name)
+                mixer->rename(name);
+        });
+        const bool address = kind == QLatin1String("add by address");
+        const QString fieldName = address ? QStringLiteral("addByIpField") : QStringLiteral("renameField");
+        open(kind);
+        QQuickItem* holder = waitHolding(kind, fieldName);
+        QVERIFY(holder);
+        QQuickItem* field = gui.find(fieldName, holder);
+        QVERIFY(field);
+        if (address)
+            type(QStringLiteral("127.0.0.") + typed);
+        else if (!typed.isEmpty())
+            type(QStringLiteral("Stage ") + typed);
+        QVERIFY(field->hasActiveFocus());
+        const QString text = field->property("text").toString();
+        QQuickItem* models = address ? gui.find(QStringLiteral("addByIpModel"), holder) : nullptr;
+        QQuickItem* target = nullptr;
+        if (button == QLatin1String("model")) {
+            QVERIFY(models);
+            QCOMPARE(models->property("selection").toInt(), 0);
+            target = gui.find(QStringLiteral("groupButton_") + models->property("buttonNames").toStringList().value(1), models);
+        } else {
+            target = gui.find(button, holder);
+        }
+        QVERIFY(target);
+
+        QVERIFY(gui.click(target));
+        QCoreApplication::processEvents();
+        if (button == QLatin1String("model")) {
+            QTRY_COMPARE(models->property("selection").toInt(), 1);
+            QVERIFY(isUp(kind));
+            QCOMPARE(field->property("text").toString(), text);
+            closeAll();
+        } else {
+            QTRY_VERIFY2(!isUp(kind), "one click did not answer it");
+        }
+        const bool ok = button.endsWith(QLatin1String("OK"));
+        if (address) {
+            const QStringList added = settings->getFixedIPs();
+            QCOMPARE(added.size(), fixedBefore.size() + (ok && !typed.isEmpty() ? 1 : 0));
+            if (ok && !typed.isEmpty())
+                QVERIFY2(added.last().contains(QStringLiteral("127.0.0.") + typed), qPrintable(added.last()));
+        } else {
+            const QString expected = ok && !typed.isEmpty() ? text : name;
+            QTRY_COMPARE(mixer->name(), expected);
+            QTRY_COMPARE_WITH_TIMEOUT(simulator->userName(), expected, TestTimeout::bound());
+        }
+        QTRY_COMPARE(focused(), window()->contentItem());
+    }
+
+    // An alert that program code opens while a question has the keyboard
+    // (the import popover as an unpack ends) waits for it: the keys answer
+    // the question, and the alert takes the keyboard only once that has
+    // gone.
+    void anAlertOpenedUnderADialogWaitsForIt()
+    {
+        const Behind before = behind();
+        open(QStringLiteral("question"));
+        QQuickItem* holder = waitHolding(QStringLiteral("question"), QStringLiteral("genericDialogButton1"));
+        QVERIFY(holder);
+        open(QStringLiteral("export"));
+        QQuickItem* alert = gui.waitFor(holderName(QStringLiteral("export")));
+        QVERIFY(GuiDriver::waitShown(alert));
+        QCOMPARE(nameOf(focused()), QStringLiteral("genericDialogButton1"));
+        gui.screenshot(QStringLiteral("dialogkeys-%1-alert-under-a-question").arg(rendererName()));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_COMPARE(answers, QList<int>{ 2 });
+        QTRY_VERIFY(!dialog()->isShown());
+        QVERIFY(isUp(QStringLiteral("export")));
+        // Its turn now, once it could be read: its first button.
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("importExportCancel"), TestTimeout::bound());
+        QVERIFY(isUp(QStringLiteral("export")));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!isUp(QStringLiteral("export")));
+        QTRY_COMPARE(focused(), window()->contentItem());
+        nothingChangedBehind(before);
+    }
+
+    // The answer signal called from QML answers nothing, in the hold or
+    // out of it, nor does press() with a number that is no button: only a
+    // press of one of its buttons answers.
+    void onlyAPressOfItsButtonAnswers()
+    {
+        const Behind before = behind();
+        open(QStringLiteral("question"));
+        QTRY_VERIFY(dialog()->isShown());
+        for (int time = 0; time < 2; ++time) {
+            if (time == 1)
+                QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+            gui.eval(QStringLiteral("_genericDialogController.didPressButtonAtIndex(1)"));
+            QCoreApplication::processEvents();
+            QCOMPARE(answers, QList<int>{});
+            QVERIFY(dialog()->isShown());
+        }
+        for (const int number : { 0, 3, -1 }) {
+            QVERIFY(!dialog()->press(number));
+            QCoreApplication::processEvents();
+            QCOMPARE(answers, QList<int>{});
+            QVERIFY(dialog()->isShown());
+        }
+        QVERIFY(dialog()->press(1));
+        QTRY_COMPARE(answers, QList<int>{ 1 });
+        nothingChangedBehind(before);
+    }
+
+    // The frame round the choice with the keyboard is drawn whole, all
+    // four sides, beside the selected choice that lies over its
+    // neighbours as on it.
+    void theFocusFrameIsDrawnWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("tabs");
+        QTest::newRow("network settings, the selected choice") << "network settings" << "" << 0;
+        QTest::newRow("network settings, the choice beside the selected one") << "network settings" << "" << 1;
+        QTest::newRow("add by address, the model beside the selected one") << "add by address" << "addByIpModel" << 2;
+    }
+    void theFocusFrameIsDrawnWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, group);
+        QFETCH(int, tabs);
+        open(kind);
+        QQuickItem* holder = waitHolding(kind, kind == QLatin1String("add by address") ? QStringLiteral("addByIpField")
+                                                                                     : QStringLiteral("groupButton_DHCP"));
+        QVERIFY(holder);
+        QVERIFY(GuiDriver::waitShown(holder));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QQuickItem* button = focused();
+        QVERIFY(button && button->objectName().startsWith(QLatin1String("groupButton_")));
+        if (!group.isEmpty())
+            QCOMPARE(button->parentItem()->parentItem()->objectName(), group);
+        QVERIFY(GuiDriver::waitAtRest(button));
+        QVERIFY(GuiDriver::waitFrame(window()));
+        const QString shot = gui.screenshot(QStringLiteral("dialogkeys-%1-frame-%2")
+                                                .arg(rendererName(), QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
+        const QImage image(shot);
+        QVERIFY(!image.isNull());
+        const QColor frame(gui.eval(QStringLiteral("Theme.focusFrame")).value<QColor>());
+        QVERIFY(frame.isValid());
+        const qreal gap = gui.eval(QStringLiteral("Theme.focusFrameGap")).toReal();
+        const qreal width = gui.eval(QStringLiteral("Theme.focusFrameWidth")).toReal();
+        const qreal out = gap + width / 2;
+        const qreal w = button->width(), h = button->height();
+        const struct { const char* side; QPointF at; QPointF normal; } sides[] = {
+            { "left", { -out, h / 2 }, { 1, 0 } },
+            { "right", { w + out, h / 2 }, { 1, 0 } },
+            { "top", { w / 2, -out }, { 0, 1 } },
+            { "bottom", { w / 2, h + out }, { 0, 1 } },
+        };
+        const qreal scale = qreal(image.width()) / window()->width();
+        for (const auto& side : sides) {
+            bool drawn = false;
+            QColor seen;
+            for (int step = -2; step <= 2 && !drawn; ++step) {
+                const QPointF p = button->mapToScene(side.at + side.normal * (step * 0.5)) * scale;
+                seen = image.pixelColor(p.toPoint());
+                drawn = qAbs(seen.red() - frame.red()) + qAbs(seen.green() - frame.green()) + qAbs(seen.blue() - frame.blue()) < 40;
+            }
+            QVERIFY2(drawn, qPrintable(QStringLiteral("no frame on the %1 side of %2 (%3 there; at %4,%5 of %6x%7, window %8)")
+                                           .arg(QLatin1String(side.side), button->objectName(), seen.name())
+                                           .arg(button->mapToScene(side.at).x()).arg(button->mapToScene(side.at).y())
+                                           .arg(image.width()).arg(image.height()).arg(window()->width())));
+        }
     }
 
     void cleanupTestCase()

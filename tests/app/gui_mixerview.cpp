@@ -1792,7 +1792,7 @@ private slots:
             simulator->sendUnlockChanges(4);
             const bool answered = QTest::qWaitFor([&] {
                 if (dialog->isShown())
-                    (void)dialog->press(0);
+                    (void)dialog->press(dialog->getEscapeButton());
                 return !dialog->isShown();
             }, TestTimeout::bound());
             Q_UNUSED(answered)
@@ -1879,7 +1879,7 @@ private slots:
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        (void)dialog->press(0);
+                        (void)dialog->press(dialog->getEscapeButton());
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
@@ -1895,7 +1895,7 @@ private slots:
             } else {
                 gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
             }
-            QVERIFY(pressWhenReadable(dialog, 0));
+            QVERIFY(pressWhenReadable(dialog, dialog->getEscapeButton()));
             QTRY_VERIFY(!saysNotSent());
             QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
         }
@@ -2173,7 +2173,7 @@ private slots:
             if (!mixer->isOnline())
                 (void)bringTheMixerBack(simulator->frameCount());
             if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Replaced"))
-                (void)pressWhenReadable(dialog, 0);
+                (void)pressWhenReadable(dialog, dialog->getEscapeButton());
             for (const Held& held : restore)
                 held.parameter->setValue(held.value, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             (void)QTest::qWaitFor([&] {

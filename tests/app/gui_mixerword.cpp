@@ -378,7 +378,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(dialog()->isShown(), TestTimeout::bound());
             QVERIFY(dialog()->getMessageText().contains(QStringLiteral("did not accept a request after 6 attempts")));
             gui.screenshot(QStringLiteral("mixerword-%1-%2-said").arg(rendererName(), row));
-            QVERIFY(pressWhenReadable(dialog(), 0));
+            QVERIFY(pressWhenReadable(dialog(), dialog()->getEscapeButton()));
             QTRY_VERIFY_WITH_TIMEOUT(simulator->connectionCount() > connections, TestTimeout::bound());
             QVERIFY(QTest::qWaitFor([this] { return mixer->isOnline() && mixer->isSynchronised() && settled(); },
                                     TestTimeout::bound()));

@@ -1371,7 +1371,7 @@ private:
                                      || dialogTitle() == QStringLiteral("Changes Not Sent"),
                                  TestTimeout::bound());
         if (dialogTitle() == QStringLiteral("Changes Not Sent")) {
-            QVERIFY(pressWhenReadable(dialog(), 0));
+            QVERIFY(pressWhenReadable(dialog(), dialog()->getEscapeButton()));
             QTRY_VERIFY_WITH_TIMEOUT(dialogTitle() == QStringLiteral("Show Synchronization")
                                          || dialogTitle() == QStringLiteral("Show Not Stored"),
                                      TestTimeout::bound());
@@ -1385,13 +1385,14 @@ private:
         QCOMPARE(dialog()->getMessageText(), text);
         QCOMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Show Not Stored"));
     }
-    // Whatever dialogs a row left, answered with their first button.
+    // Whatever dialogs a row left, answered with the button Escape presses,
+    // else their first.
     void dismissEveryDialog()
     {
         for (int i = 0; i < 8 && dialog()->isShown(); ++i) {
             const QString title = dialog()->getTitleText();
             const int waiting = dialog()->waitingCount();
-            (void)pressWhenReadable(dialog(), 0);
+            (void)pressWhenReadable(dialog(), qMax(1, dialog()->getEscapeButton()));
             QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown() || dialog()->getTitleText() != title
                                          || dialog()->waitingCount() != waiting,
                                      TestTimeout::bound());
@@ -1400,14 +1401,14 @@ private:
     }
     void dismissDialog()
     {
-        QVERIFY(pressWhenReadable(dialog(), 0));
+        QVERIFY(pressWhenReadable(dialog(), dialog()->getEscapeButton()));
         QTRY_VERIFY_WITH_TIMEOUT(!dialog()->isShown(), TestTimeout::bound());
     }
     // No dialog left up by an earlier row.
     bool dismissAnyDialog()
     {
         if (dialog()->isShown())
-            (void)pressWhenReadable(dialog(), 0);
+            (void)pressWhenReadable(dialog(), dialog()->getEscapeButton());
         return QTest::qWaitFor([] { return !dialog()->isShown(); }, TestTimeout::bound());
     }
 

@@ -287,6 +287,7 @@ private slots:
         connect(&dialog, &GenericDialogController::didPressButtonAtIndex, this, [&](int n) { old << n; });
         QVERIFY(pressWhenReadable(&dialog, 1));
         dialog.reset();
+        dialog.setButtonsText({"Yes", "No"});
         connect(&dialog, &GenericDialogController::didPressButtonAtIndex, this, [&](int n) { current << n; });
         QVERIFY(pressWhenReadable(&dialog, 2));
         QCOMPARE(old, QList<int>{1});

@@ -1968,7 +1968,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             [&] {
                 if (saysNotSent()) {
                     said = dialog->getMessageText();
-                    (void)dialog->press(0);
+                    (void)dialog->press(dialog->getEscapeButton());
                 }
                 return mixer.connectionCount() > connections && (released || !said.isEmpty());
             },

@@ -221,8 +221,9 @@ void TestUpdateSimulator::fullUpdate()
 
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update"), QStringLiteral("requires a firmware update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Go Offline" }));
-    // Both answers act: Escape takes neither.
-    QCOMPARE(dialog()->getEscapeButton(), 0);
+    // Going offline changes nothing on the mixer: Escape and the first
+    // focus take it, never the update.
+    QCOMPARE(dialog()->getEscapeButton(), 2);
     QVERIFY(h.device->machines().blackMachine->isRunning());
     QVERIFY(h.device->machines().connectMachine->firmware().fullUpdate);
     QVERIFY(pressWhenReadable(dialog(), 1));
@@ -399,6 +400,7 @@ void TestUpdateSimulator::updaterAsks()
     QVERIFY(h.start(showCrc));
     QVERIFY(waitDialog(QStringLiteral("Device Firmware Update")));
     QCOMPARE(dialog()->getButtonsText(), (QStringList { "Yes, Update", "No, Reboot", "No, Go Offline" }));
+    QCOMPARE(dialog()->getEscapeButton(), 3);
     QVERIFY(h.device->machines().whiteMachine->isRunning());
     QVERIFY(pressWhenReadable(dialog(), button));
     QVERIFY(waitFor([&] { return requests(h.mixer, 1).contains(request); }));

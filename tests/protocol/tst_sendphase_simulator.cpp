@@ -500,12 +500,12 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
             QVERIFY(waitFor(
                 [&] {
                     if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
-                        (void)dialog->press(0);
+                        (void)dialog->press(dialog->getEscapeButton());
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
-            QVERIFY(pressWhenReadable(dialog, 0));
+            QVERIFY(pressWhenReadable(dialog, dialog->getEscapeButton()));
             QVERIFY(waitFor([&] { return !saysNotSent(); }, TestTimeout::bound()));
         }
     }

@@ -240,7 +240,8 @@ TestWindow {
         }
 
         // A dialog that took another's place answers no key before it could
-        // be read, as it answers no click; then the same key answers it.
+        // be read, as it answers no click: it keeps the keyboard on itself.
+        // Then the same key answers it.
         function test_aKeyInsideTheHoldAnswersNothing() {
             ask("question")
             tryCompare(_genericDialogController, "answerable", true)
@@ -249,7 +250,7 @@ TestWindow {
             root.ran = []
             ask("notice", true)
             compare(_genericDialogController.answerable, false)
-            tryVerify(function () { return focusName() === "genericDialogButton0" }, 5000, focusName())
+            tryVerify(function () { return focusName() === "genericDialog" }, 5000, focusName())
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Space)
             compare(root.ran, [])
@@ -257,6 +258,87 @@ TestWindow {
             tryCompare(_genericDialogController, "answerable", true, 5000)
             keyClick(Qt.Key_Return)
             compare(root.ran, ["OK"])
+        }
+
+        // A dialog or alert that comes while the user types in a field
+        // behind it answers no key before it could be read: the keys go
+        // nowhere (not into the field behind, nor into its own), the
+        // keyboard stays on the dialog itself, nothing framed, and typing
+        // on holds it on. Then a deliberate key answers it.
+        function test_aDialogMetWhileTypingAnswersNoKey_data() {
+            var rows = []
+            var kinds = [{ kind: "question", holder: "genericDialog", answer: ["No"] },
+                         { kind: "field question", holder: "genericDialog", answer: ["Rename:Old"] },
+                         { kind: "alert", holder: "testAlert", answer: ["OK"] }]
+            var keys = [{ name: "Space", keys: [Qt.Key_Space, Qt.Key_Space] },
+                        { name: "Return", keys: [Qt.Key_Return, Qt.Key_Return] },
+                        { name: "letters", keys: [Qt.Key_X, Qt.Key_Y, Qt.Key_Escape, Qt.Key_Tab] }]
+            for (var i = 0; i < kinds.length; ++i) {
+                for (var j = 0; j < keys.length; ++j)
+                    rows.push({ tag: kinds[i].kind + ", " + keys[j].name, kind: kinds[i].kind, holder: kinds[i].holder,
+                                keys: keys[j].keys, answer: kinds[i].answer })
+            }
+            return rows
+        }
+        function test_aDialogMetWhileTypingAnswersNoKey(data) {
+            compare(focusName(), "behindField")
+            type("ab")
+            compare(behind.text, "behindab")
+            var isAlert = data.kind === "alert"
+            var holder = isAlert ? alert : genericDialog
+            if (isAlert)
+                alert.shown = true
+            else
+                ask(data.kind, true)
+            verify(holder.held)
+            for (var i = 0; i < data.keys.length; ++i)
+                keyClick(data.keys[i])
+            compare(root.ran, [])
+            verify(isAlert ? alert.shown : _genericDialogController.shown)
+            compare(behind.text, "behindab")
+            compare(focusName(), data.holder)
+            verify(holder.held)
+            var field = findChild(holder, isAlert ? "alertField" : "genericDialogTextField")
+            if (data.kind !== "question")
+                compare(field.text, isAlert ? "field" : "")
+            verify(!findChild(holder, isAlert ? "alertCancel" : "genericDialogButton0").activeFocus)
+            // Read: its first item has the keyboard, and Return answers.
+            tryVerify(function () { return !holder.held }, 5000)
+            tryVerify(function () { return focusName() === firstOf(data.kind) }, 5000, focusName())
+            keyClick(Qt.Key_Return)
+            compare(root.ran, data.answer)
+            tryVerify(function () { return root.Window.activeFocusItem === behind }, 5000, focusName())
+            compare(behind.text, "behindab")
+        }
+
+        // An alert that program code opens while the dialog has the
+        // keyboard waits for it: Return answers the dialog, and only then
+        // does the alert take the keyboard.
+        function test_anAlertOpenedUnderTheDialogWaitsForIt() {
+            ask("question")
+            tryVerify(function () { return focusName() === "genericDialogButton1" }, 5000, focusName())
+            alert.shown = true
+            tryCompare(alert, "opacity", 1)
+            compare(focusName(), "genericDialogButton1")
+            verify(alert.keysWaiting)
+            keyClick(Qt.Key_Return)
+            compare(root.ran, ["No"])
+            verify(alert.shown)
+            tryVerify(function () { return focusName() === "alertField" }, 5000, focusName())
+            keyClick(Qt.Key_Return)
+            compare(root.ran, ["No", "OK"])
+            tryVerify(function () { return root.Window.activeFocusItem === behind }, 5000, focusName())
+        }
+
+        // press() takes only a button the dialog has.
+        function test_pressRefusesANumberThatIsNoButton() {
+            ask("question")
+            compare(_genericDialogController.press(0), false)
+            compare(_genericDialogController.press(3), false)
+            compare(_genericDialogController.press(-1), false)
+            verify(_genericDialogController.shown)
+            compare(root.ran, [])
+            verify(_genericDialogController.press(2))
         }
 
         // The focused button is drawn with the theme's frame round it, and
