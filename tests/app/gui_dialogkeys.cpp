@@ -23,12 +23,18 @@
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "ImportExportPresenter.h"
+#include "ManifestComponent.h"
+#include "ManifestObject.h"
+#include "ManifestParser.h"
+#include "MixerManager.h"
+#include "OrvDeviceInfo.h"
 #include "QmlTestSupport.h"
 #include "RootPresenter.h"
 #include "Show.h"
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -155,7 +161,8 @@ private:
     {
         dialog()->reset(true);
         ImportExportPresenter::singleton()->hide();
-        for (const char* name : { "deviceRenameAlert", "addByIPPopover", "mixerIpAlert", "brindleIpAlert", "linkerAlert" }) {
+        for (const char* name : { "deviceRenameAlert", "addByIPPopover", "mixerIpAlert", "brindleIpAlert", "linkerAlert",
+                                  "channelPopover" }) {
             if (QQuickItem* alert = gui.find(QLatin1String(name), nullptr, false))
                 alert->setProperty("shown", false);
         }
@@ -226,18 +233,81 @@ private:
         return up ? holder : nullptr;
     }
 
+    // The mixer's firmware as the test bundle's manifest (which the
+    // program's start-up read) has it, or one build older: then the
+    // connect sequence asks to update it.
+    static SimulatedMixer::Config firmware(SimulatedMixer::Config c, bool older)
+    {
+        const auto hollins = TolvanEnums::CORVANE_MODEL_HOLLINS;
+        const ManifestObject* manifest = ManifestParser::singleton()->getManifest(QStringLiteral("hollins"));
+        if (!manifest)
+            return c;
+        c.deviceVersion = manifest->mainScopeBuild - (older ? 1 : 0);
+        OrvDeviceInfo* info = OrvDeviceInfo::singleton();
+        for (int id = info->firstMainComponentId(hollins); id <= info->lastMainComponentId(hollins); ++id) {
+            if (!info->isDanteComponentForModel(hollins, id))
+                c.componentVersions.insert(quint32(id), manifest->component(id)->build);
+        }
+        return c;
+    }
+    SimulatedMixer::Config baseConfig;
+    quint32 baseShowCrc = 0;
+
+    // The mixer found again (as DNS-SD reports it) until done() holds.
+    bool reportFoundUntil(const std::function<bool()>& done)
+    {
+        const BonjourRecord record(QString::fromUtf8("Hollins\u2022") + baseConfig.userName,
+                                   QHostAddress(QHostAddress::LocalHost), simulator->port());
+        return QTest::qWaitFor([&] {
+            MixerManager::singleton()->addDetectedMixerFromRecord(record);
+            return done();
+        }, TestTimeout::bound());
+    }
+    // The mixer as a row starts: its base firmware and show, online and
+    // settled, with nothing said.
+    bool mixerAsAtStart()
+    {
+        if (simulator->deviceVersion() != baseConfig.deviceVersion) {
+            baseConfig.port = simulator->port();
+            simulator.reset();
+            if (!startOnFixedPort(baseConfig))
+                return false;
+        }
+        simulator->setShowCrc(baseShowCrc);
+        if (mixer->isOnline() && settled())
+            return true;
+        // Found again, and picked again when the program went offline.
+        MixerManager* mixers = MixerManager::singleton();
+        OrvDevice* found = nullptr;
+        if (!reportFoundUntil([&] {
+                const QList<Device*> detected = mixers->getDetectedDevices();
+                found = detected.isEmpty() ? nullptr : qobject_cast<OrvDevice*>(detected.last());
+                if (found && mixers->getCurrentDevice() != found)
+                    mixers->addConnectedMixerFromDetected(found);
+                return found && found->isOnline();
+            }))
+            return false;
+        mixer = found;
+        return QTest::qWaitFor([&] { return mixer->isOnline() && settled() && !mixer->hasPendingReports(); },
+                               TestTimeout::bound());
+    }
+
 private slots:
     void initTestCase()
     {
         qRegisterMetaType<Keys>();
         GuiDriver::setDoubleClickInterval();
-        SimulatedMixer::Config config;
-        QVERIFY(startOnModel12(config));
+        // The test bundle's firmware, so the firmware question can be met.
+        QVERIFY(ManifestParser::singleton()->getManifest(QStringLiteral("hollins")));
+        baseConfig = firmware(SimulatedMixer::Config(), false);
+        QVERIFY(startOnModel12(baseConfig));
+        baseShowCrc = simulator->showCrc();
         QVERIFY(GuiDriver::waitAtRest(strip(QStringLiteral("1"))));
     }
 
     void init()
     {
+        QVERIFY(mixerAsAtStart());
         closeAll();
         answers.clear();
         // Out of the hold a dialog that came just after another one keeps.
@@ -553,6 +623,152 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Down);
         QTRY_VERIFY(ChannelPresenter::singleton()->currentChannelView() != shown);
         nothingChangedBehind(before);
+    }
+
+    // A dialog of the mixer's or the program's own that comes while the
+    // user types in a field answers no key before it could be read: the
+    // keys go nowhere (not into the field, nothing sent), the keyboard
+    // stays on the dialog itself; then a deliberate key answers it.
+    void aDialogMetWhileTypingAnswersNoKey_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("keys");
+        for (const char* where : { "channel name", "notes", "readout" }) {
+            for (const char* title : { "Show Synchronization", "Disconnection Notice", "Device Firmware Update" }) {
+                for (const char* keys : { "Space", "Return", "letters" })
+                    QTest::addRow("typing in the %s, %s, %s", where, title, keys) << where << title << keys;
+            }
+        }
+    }
+    void aDialogMetWhileTypingAnswersNoKey()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, title);
+        QFETCH(QString, keys);
+
+        // The field being edited; what is typed there taken back, so that
+        // its editing, ended as the dialog takes the keyboard, sends nothing.
+        QQuickItem* field = nullptr;
+        if (where == QLatin1String("channel name")) {
+            // Clicked until it opens: the strips of a mixer picked again
+            // may still be building.
+            QQuickItem* popover = nullptr;
+            QVERIFY(QTest::qWaitFor([&] {
+                popover = gui.find(QStringLiteral("channelPopover"), nullptr, false);
+                if (popover && popover->property("shown").toBool())
+                    return true;
+                gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("1"))));
+                return false;
+            }, TestTimeout::bound()));
+            QVERIFY(GuiDriver::waitShown(popover));
+            field = gui.waitFor(QStringLiteral("channelNameField"), popover);
+        } else if (where == QLatin1String("notes")) {
+            openShowsTab(0, QStringLiteral("notesArea"));
+            field = gui.waitFor(QStringLiteral("notesArea"));
+        } else {
+            QQuickItem* main = gui.waitFor(QStringLiteral("masterStrip"));
+            QVERIFY(main);
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), main))));
+            field = gui.waitFor(QStringLiteral("readoutField0"));
+        }
+        QVERIFY(field);
+        QVERIFY(GuiDriver::waitAtRest(field));
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        QTest::keyClick(window(), Qt::Key_End);
+        type(QStringLiteral("12"));
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QVERIFY(field->hasActiveFocus());
+        const QString typed = field->property("text").toString();
+        const QPointer<QQuickItem> guard(field);
+        const QString name = input(0)->name();
+        const QVariant main = mainFader()->getValue();
+        const QString notes = mixer->getCurrentShow() ? mixer->getCurrentShow()->getNotes() : QString();
+
+        // It comes: the mixer disconnects, or drops and comes back with
+        // another show or older firmware.
+        int connections = simulator->connectionCount();
+        if (title == QLatin1String("Disconnection Notice")) {
+            simulator->sendDisconnect(CARILLO_DISCONNECT_SHOW_LOADED);
+        } else if (title == QLatin1String("Show Synchronization")) {
+            simulator->setShowCrc(baseShowCrc ^ 0x5A5A5A5Au);
+            simulator->powerCycle(100);
+        } else {
+            SimulatedMixer::Config older = firmware(baseConfig, true);
+            older.port = simulator->port();
+            simulator.reset();
+            QVERIFY(startOnFixedPort(older));
+            connections = 0;
+        }
+        const auto up = [&] { return dialog()->isShown() && dialog()->getTitleText() == title; };
+        if (title == QLatin1String("Disconnection Notice"))
+            QTRY_VERIFY_WITH_TIMEOUT(up(), TestTimeout::bound());
+        else
+            QVERIFY2(reportFoundUntil([&] { return simulator->connectionCount() > connections && up(); }),
+                     qPrintable(QStringLiteral("%1 up, %2 connections").arg(dialog()->isShown() ? dialog()->getTitleText() : QStringLiteral("nothing")).arg(simulator->connectionCount())));
+        const int from = simulator->frameCount();
+        QQuickItem* holder = gui.find(QStringLiteral("genericDialog"));
+        QVERIFY(holder);
+
+        // The keys, as they come, at once.
+        if (keys == QLatin1String("Space")) {
+            QTest::keyClick(window(), Qt::Key_Space);
+            QTest::keyClick(window(), Qt::Key_Space);
+        } else if (keys == QLatin1String("Return")) {
+            QTest::keyClick(window(), Qt::Key_Return);
+            QTest::keyClick(window(), Qt::Key_Return);
+        } else {
+            type(QStringLiteral("xy z"));
+        }
+        QCoreApplication::processEvents();
+        gui.screenshot(QStringLiteral("dialogkeys-%1-met-while-typing-%2").arg(rendererName(), QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
+        QVERIFY2(up(), qPrintable(dialog()->getTitleText()));
+        QVERIFY2(focused() == holder, qPrintable(nameOf(focused())));
+        QVERIFY(!dialog()->isAnswerable());
+        // (A readout goes with the connection that showed it.)
+        if (guard)
+            QCOMPARE(guard->property("text").toString(), typed);
+        QCOMPARE(input(0)->name(), name);
+        QCOMPARE(mainFader()->getValue(), main);
+        QCOMPARE(mixer->getCurrentShow() ? mixer->getCurrentShow()->getNotes() : QString(), notes);
+
+        // Read, a deliberate key answers: the notice's Dismiss, the
+        // firmware question's "No, Go Offline", the show question's "Go
+        // Offline" two along.
+        QTRY_VERIFY_WITH_TIMEOUT(dialog()->isAnswerable(), TestTimeout::bound());
+        const bool notice = title == QLatin1String("Disconnection Notice");
+        const bool choice = title == QLatin1String("Show Synchronization");
+        const QString first = choice ? QStringLiteral("genericDialogButton0")
+                                     : QStringLiteral("genericDialogButton%1").arg(dialog()->getButtonCount() - 1);
+        QTRY_COMPARE(nameOf(focused()), first);
+        QVERIFY(up());
+        if (choice) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QTest::keyClick(window(), Qt::Key_Tab);
+        }
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!up());
+        if (!notice) {
+            // Gone offline, and nothing sent before it.
+            const int off = simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_SYSTEM_EVENT, CARILLO_SE_DISCONNECT),
+                                                    TestTimeout::bound(), from);
+            QVERIFY(off >= 0);
+            const QList<SimFrame> frames = simulator->frames();
+            for (int i = from; i < off; ++i) {
+                const SimFrame& f = frames.at(i);
+                QVERIFY2(f.direction != SimFrame::FromApp || f.isReply()
+                             || (f.id != CARILLO_ID_SET_APP_PARAMETER && f.id != CARILLO_ID_SET_APP_STRING
+                                 && f.id != CARILLO_ID_FILE_POST && f.id != CARILLO_ID_TRIGGER_APP_EVENT),
+                         qPrintable(f.toString()));
+            }
+            QVERIFY(!simulator->updateBegun());
+        }
+        QCOMPARE(input(0)->name(), name);
+        QCOMPARE(mainFader()->getValue(), main);
+        QCOMPARE(mixer->getCurrentShow() ? mixer->getCurrentShow()->getNotes() : QString(), notes);
+        const QStringList warnings = QmlWarningGate::instance().takeNew();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 
     // One click on a button or choice of a dialog whose field is being
