@@ -66,6 +66,8 @@ public:
 private:
     // The buttons of the generic dialog pressed in this row, counted from 1.
     QList<int> answers;
+    // Since closeAll() last took everything down.
+    QElapsedTimer sinceClosed;
 
     GenericDialogController* dialog() const { return GenericDialogController::singleton(); }
     Parameter* mainFader() const { return mixer->channelModel()->mainout()->faderParameter(); }
@@ -168,6 +170,7 @@ private:
         }
         QTRY_VERIFY(!dialog()->isShown());
         QTRY_VERIFY(!gui.find(QStringLiteral("genericDialogPanel")));
+        sinceClosed.start();
         // The mixer view again, no panel over it.
         RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         RootPresenter::singleton()->setCurrentPrimaryView(RootPresenter::PRIMARY_VIEW_MIXERVIEW);
@@ -686,8 +689,10 @@ private slots:
         const QVariant main = mainFader()->getValue();
         const QString notes = mixer->getCurrentShow() ? mixer->getCurrentShow()->getNotes() : QString();
 
-        // It comes: the mixer disconnects, or drops and comes back with
-        // another show or older firmware.
+        // It comes on its own, not in the place of one the row before left
+        // (which would hold it for that): the mixer disconnects, or drops
+        // and comes back with another show or older firmware.
+        QTRY_VERIFY_WITH_TIMEOUT(sinceClosed.elapsed() >= GenericDialogController::readingTimeMs, TestTimeout::bound());
         int connections = simulator->connectionCount();
         if (title == QLatin1String("Disconnection Notice")) {
             simulator->sendDisconnect(CARILLO_DISCONNECT_SHOW_LOADED);

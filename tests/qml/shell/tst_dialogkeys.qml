@@ -127,11 +127,14 @@ TestWindow {
             behind.forceActiveFocus()
             tryCompare(_genericDialogController, "answerable", true)
         }
+        // When cleanup() last took everything down.
+        property real closedAt: 0
         function cleanup() {
             _genericDialogController.reset(true)
             alert.shown = false
             alert.fieldFirst = true
             tryCompare(genericDialog, "visible", false)
+            closedAt = Date.now()
         }
 
         // Tab from the first item, then Shift+Tab back: the names the
@@ -284,6 +287,9 @@ TestWindow {
             compare(focusName(), "behindField")
             type("ab")
             compare(behind.text, "behindab")
+            // It comes on its own, not in the place of the row before's
+            // (which would hold it for that).
+            tryVerify(function () { return Date.now() - closedAt >= _genericDialogController.readingTime }, 5000)
             var isAlert = data.kind === "alert"
             var holder = isAlert ? alert : genericDialog
             if (isAlert)
