@@ -100,6 +100,8 @@ FocusScope {
     // Opened under a dialog that has the keyboard: it takes it once that
     // one has gone.
     property bool keysWaiting: false
+    // A press on it now (see KeyHold.pressedOn()).
+    property bool pressing: false
 
     function takeKeys() {
         if (shown)
@@ -113,7 +115,8 @@ FocusScope {
             return
         var current = Window.activeFocusItem
         if (held) {
-            KeyHold.keepOnHolder(alert, current)
+            if (placing)
+                KeyHold.keepOnHolder(alert, current)
             return
         }
         // A field its content gave the keyboard as it was built (a name to
@@ -240,14 +243,15 @@ FocusScope {
 
     // Sees every press on the alert and lets it go on to what lies below:
     // the user works it by mouse now. While it is held, the press goes
-    // nowhere.
+    // nowhere but into one of its fields.
     MouseArea {
         anchors.fill: parent
         z: 1000
         acceptedButtons: Qt.AllButtons
         onPressed: {
             alert.byKeys = false
-            mouse.accepted = alert.held
+            KeyHold.pressedOn(alert)
+            mouse.accepted = alert.held && !KeyHold.isField(KeyHold.keyItemAt(alert, this, mouse.x, mouse.y))
         }
     }
 }

@@ -5,8 +5,8 @@
 // and buttons (those with pressByKey()), in the order they are drawn; Tab
 // and Shift+Tab go round them and never out to what lies behind.
 //
-// A holder has the properties focusBefore, lastKeyItem, placing, held and
-// keysWaiting and the functions focusFirst(), cycleKeys(forward, from),
+// A holder has the properties focusBefore, lastKeyItem, placing, held,
+// keysWaiting and pressing and the functions focusFirst(), cycleKeys(forward, from),
 // cancel() and holdForReading(); the functions at the end of this file are
 // its keyboard's life, shared by the generic dialog and every alert.
 //
@@ -236,6 +236,13 @@ function takeKeysOnceFree(holder, current) {
         Qt.callLater(holder.takeKeys)
 }
 
+// A press on the holder (its press watch, before the item under it): a
+// field of its own that takes the keyboard by it keeps it, held or not.
+function pressedOn(holder) {
+    holder.pressing = true
+    Qt.callLater(function () { holder.pressing = false })
+}
+
 // While held, the keyboard stays on the holder itself: an item of its own
 // that took it (a field as it was built) lets it go, scope by scope.
 function keepOnHolder(holder, current) {
@@ -258,10 +265,11 @@ function placeFirst(holder, current, first) {
     if (!item)
         return
     holder.placing = false
+    var had = item.activeFocus
     give(holder, item, Qt.PopupFocusReason)
     // Its text selected, as a field that takes the keyboard as it is built
     // selects it: typing replaces it (after a hold, too).
-    if (isField(item))
+    if (isField(item) && !had)
         item.selectAll()
     // Noted here too: a field that took the keyboard as it was built (before
     // the window's focus item was watched) has it already, and no change of
@@ -288,8 +296,13 @@ function followFocus(holder, current, placeAgain) {
     if (!current || !within(holder, current))
         return
     if (holder.held) {
-        if (current !== holder)
+        if (holder.pressing && isField(current)) {
+            // The user put it there: it stays, after the hold too.
+            holder.placing = false
+            holder.lastKeyItem = current
+        } else if (current !== holder) {
             Qt.callLater(holder.focusFirst)
+        }
         return
     }
     if (isField(current) || isButton(current))

@@ -83,7 +83,14 @@ FocusScope {
     function holdForReading() {
         _genericDialogController.holdForReading()
     }
-    onHeldChanged: if (!held && isShown) focusFirst()
+    // A press on it now (see KeyHold.pressedOn()).
+    property bool pressing: false
+    onHeldChanged: {
+        if (held)
+            placing = true
+        else if (isShown)
+            focusFirst()
+    }
 
     function takeKeys() {
         KeyHold.takeKeys(dialog, Window.activeFocusItem, _genericDialogController.comesUnasked())
@@ -95,7 +102,8 @@ FocusScope {
         if (!isShown || !activeFocus)
             return
         if (held) {
-            KeyHold.keepOnHolder(dialog, Window.activeFocusItem)
+            if (placing)
+                KeyHold.keepOnHolder(dialog, Window.activeFocusItem)
             return
         }
         if (!contentLoader.item)
@@ -231,6 +239,17 @@ FocusScope {
                 acceptedButtons: Qt.AllButtons
                 hoverEnabled: true
                 onWheel: wheel.accepted = true
+            }
+            // Sees every press on the dialog before its items do, and lets
+            // it go on to them.
+            MouseArea {
+                anchors.fill: parent
+                z: 1000
+                acceptedButtons: Qt.AllButtons
+                onPressed: {
+                    KeyHold.pressedOn(dialog)
+                    mouse.accepted = false
+                }
             }
 
             Rectangle {

@@ -371,10 +371,9 @@ bool GenericDialogController::comesUnasked() const
 {
     if (!m_watched)
         return false;
-    const qint64 now = m_clock.elapsed();
-    const bool keyed = now - m_lastKeyAt < readingTimeMs;
-    const bool pressed = now - m_lastPressAt < readingTimeMs;
-    return keyed || !pressed;
+    // Asked: the user's last key or press was a press, within the time.
+    const bool asked = m_lastPressAt >= m_lastKeyAt && m_clock.elapsed() - m_lastPressAt < readingTimeMs;
+    return !asked;
 }
 
 void GenericDialogController::holdForReading()

@@ -192,10 +192,10 @@ public:
     // the dialog's thread; without it nothing is ever unasked.
     void watchUserInput();
     // Whether a dialog or alert shown now meets the user at something else:
-    // a key pressed within readingTimeMs (typing, a key meant for the item
-    // that had the keyboard), or no press within it that could have asked
-    // for it (the mixer's or the program's own word). Such a one holds its
-    // buttons until it could be read (holdForReading()).
+    // the user's last input was a key (typing, a key meant for the item
+    // that had the keyboard), or no press within readingTimeMs that could
+    // have asked for it (the mixer's or the program's own word). Such a one
+    // holds its buttons until it could be read (holdForReading()).
     Q_INVOKABLE bool comesUnasked() const;
     // The shown dialog takes no press for readingTimeMs from now (again,
     // when the user is still typing at it).

@@ -190,7 +190,7 @@ private slots:
         // The panel starts empty each time.
         QVERIFY(gui.click(QStringLiteral("addByIpCell")));
         QCOMPARE(gui.waitFor(QStringLiteral("addByIpField"))->property("text").toString(), QString());
-        QVERIFY(gui.click(QStringLiteral("addByIpCancel")));
+        // One click, while its field is being edited too.
         QVERIFY(gui.click(QStringLiteral("addByIpCancel")));
         QVERIFY(GuiDriver::waitShown(gui.find(QStringLiteral("addByIPPopover"), nullptr, false), false));
         QCOMPARE(fixedDevices().size(), 1);
@@ -306,10 +306,13 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("Stage Left"));
         QCOMPARE(field->property("selectedText").toString(), QStringLiteral("Stage Left"));
         QQuickItem* alert = gui.find(QStringLiteral("deviceRenameAlert"));
-        // The first press ends the editing only; the second is a click.
-        QVERIFY(gui.click(QStringLiteral("renameCancel")));
+        // A first press outside the alert ends the editing only.
+        QTest::mouseClick(gui.window(), Qt::LeftButton, Qt::NoModifier, QPoint(8, gui.window()->height() - 8));
         QVERIFY(!field->hasActiveFocus());
         QVERIFY(alert->property("shown").toBool());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("Stage Left"));
+        // A press on its own button, the field edited again, acts at once.
+        QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
         QVERIFY(gui.click(QStringLiteral("renameCancel")));
         QVERIFY(!alert->property("shown").toBool());
         QVERIFY(GuiDriver::waitShown(alert, false));

@@ -20,6 +20,7 @@
 #include "SimulatedMixerSession.h"
 
 #include "ChannelPresenter.h"
+#include "DialogPress.h"
 #include "GenericDialogController.h"
 #include "GlobalSettings.h"
 #include "ImportExportPresenter.h"
@@ -270,6 +271,17 @@ private:
     // settled, with nothing said.
     bool mixerAsAtStart()
     {
+        // What a row left asked is answered as a user going offline would.
+        if (dialog()->isShown()) {
+            const QStringList labels = dialog()->getButtonsText();
+            int button = dialog()->getEscapeButton();
+            for (int i = 0; i < labels.size(); ++i) {
+                if (labels.at(i).endsWith(QLatin1String("Go Offline")))
+                    button = i + 1;
+            }
+            if (button > 0)
+                (void)pressWhenReadable(dialog(), button);
+        }
         if (simulator->deviceVersion() != baseConfig.deviceVersion) {
             baseConfig.port = simulator->port();
             simulator.reset();
