@@ -1848,10 +1848,10 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                         answer(1);
                     } else if (saysNotSent()) {
                         said = dialog->getMessageText();
-                        answer(0);
+                        answer(1);
                     } else if (dialog->getButtonCount() == 1) {
                         others << dialog->getTitleText();
-                        answer(0);
+                        answer(1);
                     }
                 }
                 return settled(sides[there].device) && !dialog->isShown() && !mixer.isClientConnected()

@@ -907,7 +907,7 @@ void TestConnectMachine::versionMismatchAnswers_data()
 
     QTest::newRow("download") << 1 << QStringList { disconnectRequest(3) } << true << true;
     QTest::newRow("work offline") << 2 << QStringList { disconnectRequest(1) } << true << false;
-    QTest::newRow("other button") << 4 << QStringList() << false << false;
+    QTest::newRow("a number that is no button: refused") << 4 << QStringList() << false << false;
 }
 
 void TestConnectMachine::versionMismatchAnswers()
@@ -927,14 +927,16 @@ void TestConnectMachine::versionMismatchAnswers()
     QVERIFY(d->isShown());
     QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
 
-    QVERIFY(pressWhenReadable(d, button));
+    const bool isButton = button <= d->getButtonCount();
+    QVERIFY(QTest::qWaitFor([d] { return d->isAnswerable(); }, TestTimeout::bound()));
+    QCOMPARE(d->press(button), isButton);
     QCoreApplication::processEvents();
     QCOMPARE(queuedDisconnects(*f.connection), queued);
     QCOMPARE(goOffline.count(), offline ? 1 : 0);
     QCOMPARE(f.machine->isRunning(), !offline);
     QCOMPARE(urls.size(), opened ? 1 : 0);
     QVERIFY(dialog()->shouldHideImmediately() == false || !dialog()->isShown());
-    QVERIFY(!dialog()->isShown());
+    QCOMPARE(dialog()->isShown(), !isButton);
     ConnectMachine::setUrlOpener([](const QUrl&) {});
 }
 
@@ -1267,7 +1269,7 @@ void TestConnectMachine::showDialogAnswers_data()
     QTest::newRow("go offline with a show of another model")
         << 3 << 0 << 11 << QStringList { QStringLiteral("loadDevicesCurrentShow") } << QStringList { disconnectRequest(1) }
         << false;
-    QTest::newRow("other button") << 5 << 0 << 12 << QStringList() << QStringList() << true;
+    QTest::newRow("a number that is no button: refused") << 5 << 0 << 12 << QStringList() << QStringList() << true;
 }
 
 void TestConnectMachine::showDialogAnswers()
@@ -1298,13 +1300,15 @@ void TestConnectMachine::showDialogAnswers()
     QSignalSpy goOffline(&f.connection->events(), &ConnectionEvents::go_offline);
     QTRY_VERIFY(f.machine->showComparison().rechecks().isDue());
 
-    QVERIFY(pressWhenReadable(d, button));
+    const bool isButton = button <= d->getButtonCount();
+    QVERIFY(QTest::qWaitFor([d] { return d->isAnswerable(); }, TestTimeout::bound()));
+    QCOMPARE(d->press(button), isButton);
     QCoreApplication::processEvents();
     QCOMPARE(ShowDatabase::singleton()->operations(), operations);
     QCOMPARE(queuedDisconnects(*f.connection), sent);
     QCOMPARE(f.machine->isRunning(), running);
     QCOMPARE(goOffline.count(), button == 3 ? 1 : 0);
-    QVERIFY(!dialog()->isShown());
+    QCOMPARE(dialog()->isShown(), !isButton);
 }
 
 void TestConnectMachine::lockWaitAndRecheck()

@@ -276,8 +276,11 @@ void TestConnectionAlerts::updateWatchdogOtherButtonHides()
     QVERIFY(rig.open());
     rig.device->alerts().updateTimerFired();
     QVERIFY(dialog->isShown());
-    QVERIFY(pressWhenReadable(dialog, 2)); // no such button: only a stray press sends it
-    QVERIFY(waitFor([&] { return !dialog->isShown(); }));
+    // No such button: the press is refused, and the question stays.
+    QVERIFY(waitFor([&] { return dialog->isAnswerable(); }));
+    QVERIFY(!dialog->press(2));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isShown());
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Device Firmware Update"));
     QVERIFY(rig.device->isReady());
 }
