@@ -94,6 +94,7 @@ private:
             { QStringLiteral("network settings"), QStringLiteral("mixerIpAlert") },
             { QStringLiteral("wi-fi assistant"), QStringLiteral("brindleIpAlert") },
             { QStringLiteral("link"), QStringLiteral("linkerAlert") },
+            { QStringLiteral("link from the channel menu"), QStringLiteral("linkerAlert") },
             { QStringLiteral("export"), QStringLiteral("importExportPopover") },
         };
         return alerts.value(kind, QStringLiteral("genericDialog"));
@@ -134,6 +135,13 @@ private:
             ask(QStringLiteral("Show Synchronization"),
                 { QStringLiteral("Hollins"), QStringLiteral("computer"), QStringLiteral("Go Offline") },
                 { R::ActionRole, R::ActionRole, R::ActionRole });
+        } else if (kind == QLatin1String("link from the channel menu")) {
+            // The channel view's channel menu, which closes as the alert shows.
+            mixer->presenter()->setSelectedChannel(input(0));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), gui.waitFor(QStringLiteral("channelViewChannelStrip")))));
+            QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("linkCell"), popover)));
         } else if (kind == QLatin1String("link")) {
             gui.eval(QStringLiteral("linkerAlert.showForChannel(_mixers.currentDevice.channelModel.input(0), 'Link Ch 1?')"));
         } else if (kind == QLatin1String("export")) {
@@ -701,6 +709,9 @@ private slots:
         QTest::newRow("rename") << "rename" << "renameField";
         QTest::newRow("add by address") << "add by address" << "addByIpField";
         QTest::newRow("network settings") << "network settings" << "groupButton_DHCP";
+        // Opened from a popover that closes as it shows: the keyboard goes
+        // back where the popover took it from.
+        QTest::newRow("link from the channel menu") << "link from the channel menu" << "linkerAlertCancel";
     }
     void theKeyboardGoesBackWhereItWas()
     {
