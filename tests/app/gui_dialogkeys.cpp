@@ -166,7 +166,8 @@ private:
     {
         dialog()->reset(true);
         ImportExportPresenter::singleton()->hide();
-        for (const char* name : { "deviceRenameAlert", "addByIPPopover", "mixerIpAlert", "brindleIpAlert", "linkerAlert" }) {
+        for (const char* name : { "deviceRenameAlert", "addByIPPopover", "mixerIpAlert", "brindleIpAlert", "linkerAlert",
+                                  "channelPopover", "presetPopover" }) {
             if (QQuickItem* alert = gui.find(QLatin1String(name), nullptr, false))
                 alert->setProperty("shown", false);
         }
@@ -605,9 +606,10 @@ private slots:
         gui.screenshot(QStringLiteral("dialogkeys-%1-store-preset-%2").arg(rendererName(), tag));
         QTest::keyClick(window(), Qt::Key_Return);
 
-        // Stored from its own field, the menu closed; the channel's name as
-        // it was, in the window and on the mixer.
-        QTRY_COMPARE(presetNames(presetType), QStringList { QStringLiteral("Zz") });
+        // Stored from its own field as Return ends its editing, the menu
+        // closed; the channel's name as it was, in the window and on the
+        // mixer.
+        QCOMPARE(presetNames(presetType), QStringList { QStringLiteral("Zz") });
         QTRY_VERIFY(!popover->isVisible());
         QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
         QCOMPARE(gui.textOf(QStringLiteral("stripName"), stripItem), QStringLiteral("Kick"));
@@ -615,8 +617,8 @@ private slots:
         QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), before.frames).size(), 0);
         QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"));
 
-        // The keyboard back where it was.
-        QTRY_VERIFY2(focused() == hadTheKeyboard, qPrintable(nameOf(focused())));
+        // The keyboard back where it was as the menu closed.
+        QVERIFY2(focused() == hadTheKeyboard, qPrintable(nameOf(focused())));
         if (inChannelView) {
             const auto shown = ChannelPresenter::singleton()->currentChannelView();
             QTest::keyClick(window(), Qt::Key_Down);
@@ -660,9 +662,10 @@ private slots:
         const Behind before = behind();
 
         open(QStringLiteral("export"));
-        QQuickItem* holder = waitHolding(QStringLiteral("export"), QStringLiteral("importExportRow0"));
-        QVERIFY(holder);
+        QQuickItem* holder = gui.waitFor(QStringLiteral("importExportPopover"));
         QVERIFY(GuiDriver::waitShown(holder));
+        QTRY_VERIFY(within(focused(), holder));
+        QCOMPARE(nameOf(focused()), QStringLiteral("importExportRow0"));
         for (const int key : keys)
             QTest::keyClick(window(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QCoreApplication::processEvents();
