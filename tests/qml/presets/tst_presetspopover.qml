@@ -486,8 +486,10 @@ ShowsWindow {
         // back where it was.
         function test_theStorePageHoldsTheKeyboard_data() {
             return [
-                { tag: "Tab then typing and Return", tabbed: true },
-                { tag: "typing in its own field", tabbed: false }
+                { tag: "Tab then typing and Return", how: "tab" },
+                { tag: "typing in its own field", how: "click" },
+                // Turned by a key, the page gives its field the keyboard.
+                { tag: "by keys alone: Tab, Return on Store Preset, typing and Return", how: "keys" }
             ]
         }
         function test_theStorePageHoldsTheKeyboard(data) {
@@ -501,21 +503,30 @@ ShowsWindow {
             root.waitForPage(test, channelPopover, "namePage")
             presetPopover.openInChannelPopover(channel, Preset.PresetTypeInputChannel)
             var page = root.waitForPage(test, channelPopover, "presetsTableView")
-            root.clickAt(test, row(page, "storePresetCell"))
+            if (data.how === "keys") {
+                activateWindow()
+                keyClick(Qt.Key_Tab)
+                compare(row(page, "storePresetCell").activeFocus, true)
+                keyClick(Qt.Key_Return)
+            } else {
+                root.clickAt(test, row(page, "storePresetCell"))
+            }
             var store = root.waitForPage(test, channelPopover, "storePresetTableView")
             var field = findChild(store, "storePresetNameField")
             // The pages are made anew by the push: the one behind is this.
             var behind = findChild(channelPopover, "pageNameField")
             verify(behind)
             activateWindow()
-            if (data.tabbed) {
+            if (data.how === "tab") {
                 keyClick(Qt.Key_Tab)
-            } else {
+            } else if (data.how === "click") {
                 root.clickAt(test, field)
+                tryCompare(field, "activeFocus", true)
+            } else {
                 tryCompare(field, "activeFocus", true)
             }
             root.typeText(test, "Zz")
-            grabImage(root).save(_screenshotDir + "/presets-09-store-" + (data.tabbed ? "tabbed" : "typed") + ".png")
+            grabImage(root).save(_screenshotDir + "/presets-09-store-" + data.how + ".png")
             keyClick(Qt.Key_Return)
             compare(behind.text, "Kick")
             compare(_testLibrary.userPresetNamesAfterRestart(Preset.PresetTypeInputChannel), ["Zz"])
