@@ -378,6 +378,39 @@ Alert {
                 boundsBehavior: Flickable.StopAtBounds
                 // No rows while hidden.
                 model: popover.shown ? popover.rows : null
+                // The keyboard: the list is one stop of the alert's Tab
+                // order, its current row framed; Up and Down move along its
+                // rows (past the headers), and Return, Enter or Space ticks
+                // or unticks the current one.
+                keyNavigationEnabled: false
+                function rowAfter(from, by) {
+                    for (var at = from + by; at >= 0 && at < count; at += by) {
+                        if (!popover.rows.isHeader(at))
+                            return at
+                    }
+                    return from
+                }
+                function moveTo(at) {
+                    if (at < 0 || at >= count)
+                        return
+                    currentIndex = at
+                    positionViewAtIndex(at, ListView.Contain)
+                }
+                function pressByKey() {
+                    if (!visible || !enabled || currentIndex < 0)
+                        return
+                    KeyHold.pressedByKey(rowList)
+                    popover.toggle(currentIndex)
+                }
+                onActiveFocusChanged: {
+                    if (activeFocus && (currentIndex < 0 || currentIndex >= count || popover.rows.isHeader(currentIndex)))
+                        moveTo(rowAfter(-1, 1))
+                }
+                Keys.onUpPressed: moveTo(rowAfter(currentIndex, -1))
+                Keys.onDownPressed: moveTo(rowAfter(currentIndex, 1))
+                Keys.onReturnPressed: if (!event.isAutoRepeat) pressByKey()
+                Keys.onEnterPressed: if (!event.isAutoRepeat) pressByKey()
+                Keys.onSpacePressed: if (!event.isAutoRepeat) pressByKey()
                 delegate: Item {
                     id: row
                     required property int index
@@ -458,6 +491,8 @@ Alert {
                         enabled: !row.header
                         onClicked: popover.toggle(index)
                     }
+                    // The list hands the keyboard to its current row.
+                    FocusFrame { inset: true }
                 }
             }
         }

@@ -282,8 +282,10 @@ function placeFirst(holder, current, first) {
 function giveKeysBack(holder, current, fallback) {
     var back = holder.focusBefore
     holder.focusBefore = null
-    if (current && !within(holder, current))
+    if (current && !within(holder, current)) {
+        handOver(holder, current, back)
         return
+    }
     giveBack(holder, current, back, fallback)
 }
 
@@ -324,4 +326,27 @@ function holdKey(holder, event, current, shown) {
         holder.cycleKeys(event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier), current)
     else if (event.key === Qt.Key_Escape && shown)
         holder.cancel()
+}
+
+// ---- Popovers and their pages ----
+
+// The holder keeps the keyboard itself (current: the item that has it now):
+// its items that had it let it go, scope by scope, so none is framed and
+// the next click does what it aims at; Tab goes on from its first item.
+function keep(holder, current) {
+    if (within(holder, current)) {
+        for (var p = current; p && p !== holder; p = p.parent)
+            p.focus = false
+    }
+    holder.forceActiveFocus(Qt.PopupFocusReason)
+}
+
+// The holder goes while a dialog or alert opened from it (current: its item
+// with the keyboard) holds the keyboard: when that one goes, the keyboard
+// goes back where the holder had it from (back), not to the holder's items
+// gone with it.
+function handOver(holder, current, back) {
+    var above = current.holdsKeys === true ? current : holderOf(current)
+    if (above && above.focusBefore && within(holder, above.focusBefore))
+        above.focusBefore = back
 }

@@ -34,6 +34,14 @@ PointyPopover {
             currentDepth = currentDepth - 1
     }
 
+    // The keyboard goes round the page shown only: the pages beside it are
+    // still built, but no key reaches them.
+    function keyRoot() {
+        var holder = pageRepeater.itemAt(currentDepth)
+        return holder ? holder.page : null
+    }
+    onCurrentDepthChanged: placeKeys()
+
     Rectangle {
         parent: popover.layoutGuide
         id: titleBar
@@ -86,8 +94,10 @@ PointyPopover {
                 NumberAnimation { duration: Theme.durationPageSlide; easing.type: Easing.InOutQuad }
             }
             Repeater {
+                id: pageRepeater
                 model: popover.childComponents.length
                 delegate: Flickable {
+                    readonly property Item page: pageLoader.item
                     width: popover.popoverWidth
                     height: popover.popoverHeight - popover.titleHeight
                     contentHeight: pageLoader.item ? pageLoader.item.height : 0

@@ -1,11 +1,21 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import theme 1.0
+import "KeyHold.js" as KeyHold
 
 // A white panel with a pointer at its origin. A press outside the panel
 // closes it. Content goes into layoutGuide.
-Item {
+//
+// It holds the keyboard as a dialog does (KeyHold.js): shown, it takes it;
+// Tab and Shift+Tab go round the fields and buttons of what it shows (a
+// stack's page shown: keyRoot()), Return or Space presses the focused one,
+// no key reaches what lies behind, and when it closes the keyboard goes back
+// where it was. Opened or turned by a click it keeps the keyboard itself,
+// nothing framed, so the next click does what it aims at; worked by keys,
+// the first field or button of what it shows takes it.
+FocusScope {
     id: popover
+    readonly property bool holdsKeys: true
 
     property string pointDirection: "Top"
     property point pointLocation: Qt.point(width / 2, height / 2)
@@ -26,6 +36,74 @@ Item {
 
     // Escape closes it, as a press outside does.
     function cancel() { shown = false }
+
+    // The item whose fields and buttons take keys: the panel, or the page
+    // a derived popover shows.
+    function keyRoot() { return panel }
+    // Its own item that last had the keyboard.
+    property Item lastKeyItem: null
+    // The item that had the keyboard before the popover took it.
+    property Item focusBefore: null
+    // Set as it shows or turns a page, until the keyboard is placed.
+    property bool placing: false
+    // Whether the user works it by keys (Tab, Return or Space on its items).
+    property bool byKeys: false
+
+    function takeKeys() {
+        KeyHold.takeKeys(popover, Window.activeFocusItem)
+    }
+    function focusFirst() {
+        if (!shown || !activeFocus)
+            return
+        var current = Window.activeFocusItem
+        var first = byKeys ? KeyHold.firstItem(keyRoot()) : null
+        if (first) {
+            KeyHold.placeFirst(popover, current, function () { return first })
+        } else if (placing) {
+            placing = false
+            KeyHold.keep(popover, current)
+        }
+    }
+    // What it shows changed (a page pushed or popped): the keyboard is placed
+    // again, in the page shown.
+    function placeKeys() {
+        if (!shown)
+            return
+        if (!activeFocus && !KeyHold.holderOf(Window.activeFocusItem))
+            KeyHold.take(popover, Qt.PopupFocusReason)
+        placing = true
+        focusFirst()
+        Qt.callLater(focusFirst)
+    }
+    function giveKeysBack() {
+        byKeys = false
+        placing = false
+        KeyHold.giveKeysBack(popover, Window.activeFocusItem, Window.contentItem)
+    }
+    // Tab from one of its items (fields pass it on here).
+    function cycleKeys(forward, from) {
+        placing = false
+        byKeys = true
+        KeyHold.cycle(popover, keyRoot(), forward, from)
+    }
+    // Return in one of its fields: the field's own end of editing is all a
+    // popover's page does with it.
+    function acceptByKey() {
+        byKeys = true
+    }
+
+    onShownChanged: shown ? takeKeys() : giveKeysBack()
+    Component.onCompleted: if (shown) takeKeys()
+    Connections {
+        target: popover.shown ? popover.Window.window : null
+        function onActiveFocusItemChanged() {
+            KeyHold.followFocus(popover, popover.Window.activeFocusItem, popover.byKeys)
+        }
+    }
+    // Every key stays with the popover; what its items leave is handled here.
+    // Escape is the window's shortcut's, which closes the topmost popover.
+    Keys.onPressed: KeyHold.holdKey(popover, event, Window.activeFocusItem, false)
+    Keys.onReleased: event.accepted = true
 
     // A turn of the screen closes it.
     readonly property int screenOrientation: Screen.orientation
@@ -117,5 +195,17 @@ Item {
         }
         // Presses on the panel stay on it.
         MouseArea { anchors.fill: parent; z: -1 }
+    }
+
+    // Sees every press on the popover and lets it go on to what lies below:
+    // the user works it by mouse now.
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.AllButtons
+        onPressed: {
+            popover.byKeys = false
+            mouse.accepted = false
+        }
     }
 }

@@ -51,6 +51,12 @@ PointyPopover {
         }
         highlightedEntry = entryOfType(currentType)
         shown = true
+    }
+    // The keyboard the popover holds is its list's: Up, Down and Return.
+    function focusFirst() {
+        if (!shown || !activeFocus)
+            return
+        placing = false
         keyHandler.forceActiveFocus()
     }
 
@@ -87,7 +93,6 @@ PointyPopover {
         id: keyHandler
         parent: popover.layoutGuide
         anchors.fill: parent
-        focus: popover.shown
         Keys.onUpPressed: popover.highlightedEntry = Math.max(0, popover.highlightedEntry - 1)
         Keys.onDownPressed: popover.highlightedEntry = Math.min(popover.entryCount - 1, popover.highlightedEntry + 1)
         Keys.onReturnPressed: popover.choose(popover.typeOfEntry(popover.highlightedEntry))

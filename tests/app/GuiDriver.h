@@ -205,6 +205,22 @@ public:
         }, TestTimeout::bound()) && (!shown || waitAtRest(alert));
     }
 
+    // The page of that name of a popover's stack once it has slid into the
+    // panel and the panel has taken its height.
+    QQuickItem* waitForPage(QQuickItem* popover, const QString& pageName) const
+    {
+        QQuickItem* panel = popover ? find(QStringLiteral("popoverPanel"), popover) : nullptr;
+        QQuickItem* page = nullptr;
+        const bool ready = panel && QTest::qWaitFor(
+            [&] {
+                page = find(pageName, popover);
+                return page && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
+                       && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
+            },
+            TestTimeout::bound());
+        return ready ? page : nullptr;
+    }
+
     QPoint centreOf(QQuickItem* item) const
     {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

@@ -29,9 +29,13 @@
 #include "ManifestParser.h"
 #include "MixerManager.h"
 #include "OrvDeviceInfo.h"
+#include "OrvDevicePresenter.h"
+#include "Preset.h"
+#include "PresetDatabase.h"
 #include "QmlTestSupport.h"
 #include "RootPresenter.h"
 #include "Show.h"
+#include "ShowDatabase.h"
 #include "TestTimeout.h"
 #include "carillo_vocabulary.h"
 
@@ -100,6 +104,7 @@ private:
             { QStringLiteral("network settings"), QStringLiteral("mixerIpAlert") },
             { QStringLiteral("wi-fi assistant"), QStringLiteral("brindleIpAlert") },
             { QStringLiteral("link"), QStringLiteral("linkerAlert") },
+            { QStringLiteral("link from the channel menu"), QStringLiteral("linkerAlert") },
             { QStringLiteral("export"), QStringLiteral("importExportPopover") },
         };
         return alerts.value(kind, QStringLiteral("genericDialog"));
@@ -140,6 +145,13 @@ private:
             ask(QStringLiteral("Show Synchronization"),
                 { QStringLiteral("Hollins"), QStringLiteral("computer"), QStringLiteral("Go Offline") },
                 { R::ActionRole, R::ActionRole, R::ActionRole });
+        } else if (kind == QLatin1String("link from the channel menu")) {
+            // The channel view's channel menu, which closes as the alert shows.
+            mixer->presenter()->setSelectedChannel(input(0));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), gui.waitFor(QStringLiteral("channelViewChannelStrip")))));
+            QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("linkCell"), popover)));
         } else if (kind == QLatin1String("link")) {
             gui.eval(QStringLiteral("linkerAlert.showForChannel(_mixers.currentDevice.channelModel.input(0), 'Link Ch 1?')"));
         } else if (kind == QLatin1String("export")) {
@@ -165,7 +177,7 @@ private:
         dialog()->reset(true);
         ImportExportPresenter::singleton()->hide();
         for (const char* name : { "deviceRenameAlert", "addByIPPopover", "mixerIpAlert", "brindleIpAlert", "linkerAlert",
-                                  "channelPopover" }) {
+                                  "channelPopover", "presetPopover" }) {
             if (QQuickItem* alert = gui.find(QLatin1String(name), nullptr, false))
                 alert->setProperty("shown", false);
         }
@@ -401,10 +413,11 @@ private slots:
         row("link", "Space", space, "linkerAlertCancel", 1, "");
         row("link", "Escape", esc, "linkerAlertCancel", 1, "");
         // (Return there starts the export: the folder dialog.)
-        // Not there for its description: its first button, so a click on
-        // "Export" is not taken to end an editing never begun.
-        row("export", tabbing, tab, "importExportCancel", 0, "importExportProceed");
-        row("export", "Escape", esc, "importExportCancel", 1, "");
+        // Not there for its description: its first choice, the list of
+        // shows (its first row), so a click on "Export" is not taken to end
+        // an editing never begun.
+        row("export", tabbing, tab, "importExportRow0", 0, "importExportDeselectAll");
+        row("export", "Escape", esc, "importExportRow0", 1, "");
     }
     void keysAnswerTheDialogOnly()
     {
@@ -599,6 +612,182 @@ private slots:
         nothingChangedBehind(before);
     }
 
+    // The names of the user presets of the type, in library order.
+    static QStringList presetNames(Preset::PresetType type)
+    {
+        QStringList names;
+        for (QObject* o : PresetDatabase::userPresetDatabase()->presetsForTypeAsObjects(type))
+            names << qobject_cast<Preset*>(o)->getName();
+        return names;
+    }
+    static void deletePresets(Preset::PresetType type)
+    {
+        PresetDatabase* library = PresetDatabase::userPresetDatabase();
+        while (library->numberOfPresetsForType(type) > 0)
+            QVERIFY(library->removeAndDeletePreset(library->presetAtTypeAndIndex(type, 0)));
+    }
+
+    // The Store Preset page of the channel menu asks for a name, over the
+    // menu's first page with the channel's name field (built still, not
+    // shown): it holds the keyboard, so Tab and what is typed after it
+    // reach its own field only, and the preset is stored from there; the
+    // channel keeps its name on the strip and on the mixer, nothing is sent.
+    // When the menu closes the keyboard is back where it was: in the channel
+    // view, Down turns the view's page again.
+    void theStorePresetPageHoldsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("inChannelView");
+        QTest::addColumn<bool>("tabbed");
+        for (const bool inChannelView : { false, true }) {
+            const char* view = inChannelView ? "channel view" : "mixer view";
+            QTest::addRow("%s, Tab then typing and Return", view) << inChannelView << true;
+            QTest::addRow("%s, typing in its own field", view) << inChannelView << false;
+        }
+    }
+    void theStorePresetPageHoldsTheKeyboard()
+    {
+        QFETCH(bool, inChannelView);
+        QFETCH(bool, tabbed);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','));
+        const Preset::PresetType presetType = Preset::PresetTypeInputChannel;
+        deletePresets(presetType);
+        const auto presetsGone = qScopeGuard([presetType] { deletePresets(presetType); });
+        Channel* kick = input(0);
+        const Parameter* name = kick->nameParameter();
+        simulator->consoleSetString(name->getTarget(), name->getPid(), QStringLiteral("Kick"));
+        QTRY_COMPARE(name->getValue().toString(), QStringLiteral("Kick"));
+        mixer->presenter()->setSelectedChannel(kick);
+
+        QQuickItem* view = nullptr;
+        QQuickItem* stripItem = nullptr;
+        if (inChannelView) {
+            QVERIFY(gui.click(QStringLiteral("viewSegment_Channel")));
+            view = gui.waitFor(QStringLiteral("channelView"));
+            QVERIFY(view);
+            QVERIFY(GuiDriver::waitAtRest(view));
+            QTRY_VERIFY(view->hasActiveFocus());
+            stripItem = gui.waitFor(QStringLiteral("channelViewChannelStrip"));
+        } else {
+            stripItem = strip(QStringLiteral("1"));
+        }
+        QVERIFY(stripItem);
+        QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), stripItem), QStringLiteral("Kick"));
+        QQuickItem* const hadTheKeyboard = focused();
+        const Behind before = behind();
+
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), stripItem)));
+        QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+        QVERIFY(GuiDriver::waitShown(popover));
+        QVERIFY(gui.click(gui.waitFor(QStringLiteral("presetsCell"), popover)));
+        QQuickItem* presets = gui.waitForPage(popover, QStringLiteral("presetsTableView"));
+        QVERIFY(presets);
+        QVERIFY(gui.click(gui.find(QStringLiteral("storePresetCell"), presets)));
+        QQuickItem* store = gui.waitForPage(popover, QStringLiteral("storePresetTableView"));
+        QVERIFY(store);
+        QQuickItem* field = gui.find(QStringLiteral("storePresetNameField"), store);
+        QVERIFY(field);
+        if (tabbed)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        else
+            QVERIFY(QTest::qWaitFor([&] { return gui.click(field) && field->hasActiveFocus(); }, TestTimeout::bound()));
+        type(QStringLiteral("Zz"));
+        gui.screenshot(QStringLiteral("dialogkeys-%1-store-preset-%2").arg(rendererName(), tag));
+        QTest::keyClick(window(), Qt::Key_Return);
+
+        // Stored from its own field as Return ends its editing, the menu
+        // closed; the channel's name as it was, in the window and on the
+        // mixer.
+        QCOMPARE(presetNames(presetType), QStringList { QStringLiteral("Zz") });
+        QTRY_VERIFY(!popover->isVisible());
+        QCOMPARE(name->getValue().toString(), QStringLiteral("Kick"));
+        QCOMPARE(gui.textOf(QStringLiteral("stripName"), stripItem), QStringLiteral("Kick"));
+        nothingChangedBehind(before);
+        QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_STRING), before.frames).size(), 0);
+        QCOMPARE(simulator->string(name->getTarget(), name->getPid()), QStringLiteral("Kick"));
+
+        // The keyboard back where it was as the menu closed.
+        QVERIFY2(focused() == hadTheKeyboard, qPrintable(nameOf(focused())));
+        if (inChannelView) {
+            const auto shown = ChannelPresenter::singleton()->currentChannelView();
+            QTest::keyClick(window(), Qt::Key_Down);
+            QTRY_VERIFY(ChannelPresenter::singleton()->currentChannelView() != shown);
+        }
+    }
+
+    // The Export Shows list answers keys: it opens with every show ticked,
+    // its first row the first of its items to take the keyboard; Up and Down
+    // move along the shows, Return or Space ticks or unticks the show that
+    // has it; Tab reaches "Deselect All" and "Select All", which Return or
+    // Space presses. Nothing is exported.
+    void theExportShowsListAnswersKeys_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        // The rows of the shows left unticked, or (ticked) the only ones
+        // ticked.
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("ticked");
+        const int tab = Qt::Key_Tab, backtab = Qt::Key_Backtab, down = Qt::Key_Down, up = Qt::Key_Up,
+                  space = Qt::Key_Space, ret = Qt::Key_Return;
+        QTest::newRow("Space") << QList<int> { space } << QList<int> { 0 } << false;
+        QTest::newRow("Down, Return") << QList<int> { down, ret } << QList<int> { 1 } << false;
+        QTest::newRow("Space, Down, Space, Up, Space") << QList<int> { space, down, space, up, space }
+                                                       << QList<int> { 1 } << false;
+        QTest::newRow("Tab, Return: Deselect All") << QList<int> { tab, ret } << QList<int> {} << true;
+        QTest::newRow("Tab, Space, Tab, Return: Deselect All, Select All") << QList<int> { tab, space, tab, ret }
+                                                                           << QList<int> {} << false;
+        QTest::newRow("Tab, Return, Shift+Tab, Space: Deselect All, the first show")
+            << QList<int> { tab, ret, backtab, space } << QList<int> { 0 } << true;
+    }
+    void theExportShowsListAnswersKeys()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, ticked);
+        ShowDatabase* library = ShowDatabase::singleton();
+        if (library->getShowCount() < 2)
+            library->duplicateShow(library->showAtIndex(0));
+        QTRY_VERIFY(library->getShowCount() >= 2);
+        const Behind before = behind();
+
+        open(QStringLiteral("export"));
+        QQuickItem* holder = gui.waitFor(QStringLiteral("importExportPopover"));
+        QVERIFY(GuiDriver::waitShown(holder));
+        QTRY_VERIFY(within(focused(), holder));
+        QCOMPARE(nameOf(focused()), QStringLiteral("importExportRow0"));
+        for (const int key : keys)
+            QTest::keyClick(window(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        gui.screenshot(QStringLiteral("dialogkeys-%1-export-shows-%2")
+                           .arg(rendererName(), QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0)
+                                                    .replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(','))));
+
+        QVERIFY(isUp(QStringLiteral("export")));
+        QList<int> expected = ticked ? rows : QList<int> {};
+        for (int i = 0; !ticked && i < library->getShowCount(); ++i) {
+            if (!rows.contains(i))
+                expected << i;
+        }
+        QList<int> selections;
+        for (const QVariant& v : holder->property("selections").value<QJSValue>().toVariant().toList())
+            selections << v.toInt();
+        std::sort(selections.begin(), selections.end());
+        QCOMPARE(selections, expected);
+        // As drawn: the ticks, the count, "Export" enabled.
+        for (int i = 0; i < library->getShowCount(); ++i) {
+            QQuickItem* tick = gui.find(QStringLiteral("importExportTick%1").arg(i), holder);
+            QVERIFY(tick);
+            QCOMPARE(tick->property("ticked").toBool(), expected.contains(i));
+        }
+        QVERIFY2(gui.textOf(QStringLiteral("importExportCount"), holder)
+                     .startsWith(expected.isEmpty() ? QStringLiteral("No ") : QString::number(expected.size()) + ' '),
+                 qPrintable(gui.textOf(QStringLiteral("importExportCount"), holder)));
+        QCOMPARE(gui.find(QStringLiteral("importExportProceed"), holder)->isEnabled(), !expected.isEmpty());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!isUp(QStringLiteral("export")));
+        QTRY_COMPARE(focused(), window()->contentItem());
+        nothingChangedBehind(before);
+    }
+
     // Whatever had the keyboard before a dialog has it again when the
     // dialog goes, a dialog whose field takes the keyboard as it is built
     // too: the channel view's arrow keys turn its pages again.
@@ -611,6 +800,9 @@ private slots:
         QTest::newRow("rename") << "rename" << "renameField";
         QTest::newRow("add by address") << "add by address" << "addByIpField";
         QTest::newRow("network settings") << "network settings" << "groupButton_DHCP";
+        // Opened from a popover that closes as it shows: the keyboard goes
+        // back where the popover took it from.
+        QTest::newRow("link from the channel menu") << "link from the channel menu" << "linkerAlertCancel";
     }
     void theKeyboardGoesBackWhereItWas()
     {

@@ -1218,19 +1218,7 @@ private:
         if (!gui.click(button))
             return nullptr;
         // Built at its first opening.
-        QQuickItem* popover = gui.waitFor(QStringLiteral("snapshotButtonPopover"));
-        if (!popover)
-            return nullptr;
-        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover);
-        QQuickItem* page = nullptr;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                page = gui.find(QStringLiteral("snapshotPopoverTableView"), popover);
-                return page && panel && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
-                       && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
-            },
-            TestTimeout::bound());
-        return ready ? page : nullptr;
+        return waitForPage(QStringLiteral("snapshotButtonPopover"), QStringLiteral("snapshotPopoverTableView"));
     }
     // The names of the user presets of the type, in library order.
     static QStringList presetNames(Preset::PresetType type)
@@ -1258,19 +1246,7 @@ private:
     // The popover's page once it has slid into the panel.
     QQuickItem* waitForPage(const QString& popoverName, const QString& pageName)
     {
-        QQuickItem* popover = gui.waitFor(popoverName);
-        if (!popover)
-            return nullptr;
-        QQuickItem* panel = gui.find(QStringLiteral("popoverPanel"), popover);
-        QQuickItem* page = nullptr;
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                page = gui.find(pageName, popover);
-                return page && panel && qAbs(page->mapToItem(panel, QPointF(0, 0)).x()) < 0.5
-                       && qAbs(popover->property("contentHeight").toReal() - page->height()) < 0.5;
-            },
-            TestTimeout::bound());
-        return ready ? page : nullptr;
+        return gui.waitForPage(gui.waitFor(popoverName), pageName);
     }
     // A snapshot edit asked as a user does: the store button, or the first
     // stored snapshot's menu (its question answered "Yes").

@@ -28,6 +28,12 @@ ShowsWindow {
         color: "grey"
     }
 
+    // What has the keyboard before a menu opens: it takes it back after.
+    Item {
+        id: keyOwner
+        objectName: "keyOwner"
+    }
+
     KeyTestCase {
         id: test
         name: "PresetsPopover"
@@ -471,6 +477,61 @@ ShowsWindow {
             tryCompare(channelPopover, "shown", false)
             compare(presetPopover.delegateToChannelPopover, false)
             compare(_testLibrary.presetMismatches(preset, channel), [])
+        }
+
+        // The store page over a first page with a name field (the channel
+        // menu's): it holds the keyboard, so Tab and the typing after it
+        // reach its own field only, the preset is stored from there and the
+        // field behind keeps its text; when the menu closes the keyboard is
+        // back where it was.
+        function test_theStorePageHoldsTheKeyboard_data() {
+            return [
+                { tag: "Tab then typing and Return", how: "tab" },
+                { tag: "typing in its own field", how: "click" },
+                // Turned by a key, the page gives its field the keyboard.
+                { tag: "by keys alone: Tab, Return on Store Preset, typing and Return", how: "keys" }
+            ]
+        }
+        function test_theStorePageHoldsTheKeyboard(data) {
+            var channel = root.channels.input(2)
+            keyOwner.forceActiveFocus()
+            channelPopover.channel = channel
+            channelPopover.pointLocation = Qt.point(500, 60)
+            channelPopover.currentDepth = 0
+            channelPopover.childComponents = [Qt.resolvedUrl("NamePage.qml")]
+            channelPopover.shown = true
+            root.waitForPage(test, channelPopover, "namePage")
+            presetPopover.openInChannelPopover(channel, Preset.PresetTypeInputChannel)
+            var page = root.waitForPage(test, channelPopover, "presetsTableView")
+            if (data.how === "keys") {
+                activateWindow()
+                keyClick(Qt.Key_Tab)
+                compare(row(page, "storePresetCell").activeFocus, true)
+                keyClick(Qt.Key_Return)
+            } else {
+                root.clickAt(test, row(page, "storePresetCell"))
+            }
+            var store = root.waitForPage(test, channelPopover, "storePresetTableView")
+            var field = findChild(store, "storePresetNameField")
+            // The pages are made anew by the push: the one behind is this.
+            var behind = findChild(channelPopover, "pageNameField")
+            verify(behind)
+            activateWindow()
+            if (data.how === "tab") {
+                keyClick(Qt.Key_Tab)
+            } else if (data.how === "click") {
+                root.clickAt(test, field)
+                tryCompare(field, "activeFocus", true)
+            } else {
+                tryCompare(field, "activeFocus", true)
+            }
+            root.typeText(test, "Zz")
+            grabImage(root).save(_screenshotDir + "/presets-09-store-" + data.how + ".png")
+            keyClick(Qt.Key_Return)
+            compare(behind.text, "Kick")
+            compare(_testLibrary.userPresetNamesAfterRestart(Preset.PresetTypeInputChannel), ["Zz"])
+            tryCompare(channelPopover, "shown", false)
+            verify(keyOwner.activeFocus, "the keyboard is back")
         }
 
         function test_firstPageLooks() {
