@@ -8,11 +8,13 @@
 // is sent, so the damaged file never reaches the mixer; the picture only the
 // damaged snapshot names stays in the show. Run once under each renderer.
 
+#include "DialogPress.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
 #include "StartupHarness.h"
 #include "TestTimeout.h"
 
+#include "BonjourRecord.h"
 #include "GlobalSettings.h"
 #include "GenericDialogController.h"
 #include "MixerManager.h"
@@ -132,6 +134,11 @@ private:
     // is onto the mixer (which then holds the library's default show).
     void prepareRow(const QString& damage, bool connected, const QString& when)
     {
+        // Whatever a failed row left up is answered first, by its last
+        // button (a notice's "OK", "Go Offline" at the show question).
+        for (int i = 0; i < 8 && dialog()->isShown(); ++i)
+            (void)pressWhenReadable(dialog(), dialog()->getButtonCount());
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         if (simulator) {
             QVERIFY(releaseAndWaitClosed());
             simulator.reset();
@@ -429,6 +436,78 @@ private slots:
         pictureKept();
     }
 
+    // The damaged show held by the offline mixer, and a mixer holding
+    // another show found and picked: keeping this computer's show at the
+    // question is refused and said before anything is sent, and the
+    // question comes again; the mixer's show taken then, the mixer is in use
+    // with its own show, and the library's files are as they were.
+    void keptAtConnect_data() { addDamageRows(); }
+    void keptAtConnect()
+    {
+        QFETCH(QString, damage);
+        prepareRow(damage, false, QStringLiteral("kept at connect"));
+        if (QTest::currentTestFailed())
+            return;
+        OrvDevice* offline = current();
+        QCOMPARE(offline->getCurrentShow(), m_show);
+        Show* other = library()->defaultShowForDevice(offline);
+        QVERIFY(other && other != m_show && other->getCrc() != m_show->getCrc());
+        SimulatedMixer::Config config;
+        config.showCrc = other->getCrc();
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+        MixerManager* mixers = MixerManager::singleton();
+        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022%1 connect").arg(damage),
+                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
+        mixer = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().last());
+        QVERIFY(mixer);
+        QSignalSpy said(mixer, &OrvDevice::requestRefused);
+        mixers->addConnectedMixerFromDetected(mixer);
+        const auto sayings = [&] {
+            QStringList texts;
+            for (const QList<QVariant>& call : qAsConst(said))
+                texts << call.at(1).toString();
+            return texts.join(QLatin1Char('|'));
+        };
+        const auto asked = [] { return dialog()->isShown() && dialog()->getTitleText() == QLatin1String("Show Synchronization"); };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(), TestTimeout::bound());
+        const int mark = simulator->frameCount();
+        // The question goes with the answer (and may come again).
+        bool answered = false;
+        QObject watch;
+        connect(dialog(), &GenericDialogController::shownChanged, &watch, [&] { answered |= !dialog()->isShown(); });
+        QVERIFY(pressWhenReadable(dialog(), 2));  // this computer's show
+        const QString refused = QStringLiteral("The Show \"%1\" was not loaded. Its snapshot 1 \"Quiet\" cannot be "
+                                               "recalled: its file is damaged or cut short. Nothing was sent to "
+                                               "the %2, and the file is kept as it is.")
+                                    .arg(m_show->getName(), mixer->modelName());
+        // The show the mixer object was handed is said as any Load of it
+        // is; the refusal comes once.
+        const auto refusals = [&] {
+            int n = 0;
+            for (const QList<QVariant>& call : qAsConst(said))
+                n += call.at(1).toString() == refused;
+            return n;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return refusals() == 1; }, TestTimeout::bound()), qPrintable(sayings()));
+        // Asked again.
+        QTRY_VERIFY_WITH_TIMEOUT(answered && asked(), TestTimeout::bound());
+        gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
+        QCOMPARE(sentSince(mark), QString());
+        QVERIFY(pressWhenReadable(dialog(), 1));  // the mixer's show
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->getCurrentShow() == other && mixerConnectionSettled(connectivity(), mixer, 2000),
+                                 TestTimeout::bound());
+        QVERIFY(!dialog()->isShown());
+        QVERIFY2(refusals() == 1, qPrintable(sayings()));
+        QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW),
+                                           mark).size(),
+                 0);
+        QVERIFY(!simulator->hasFile(QStringLiteral("Show.zip")));
+        QCOMPARE(simulator->showCrc(), other->getCrc());
+        QCOMPARE(showFiles(), m_files);
+        pictureKept();
+    }
+
     void cleanupTestCase()
     {
         if (simulator)
@@ -514,12 +593,14 @@ private:
                     >= 0);
         }
         QTRY_COMPARE_WITH_TIMEOUT(level(device)->getValue().toFloat(), steadyLevel, TestTimeout::bound());
-        checkWindow(device, 2, false, steadyLevel);
-        if (QTest::currentTestFailed())
-            return;
         // Its recall takes away pictures nothing names: not the damaged
         // snapshot's.
+        if (simulator)
+            waitUntilWireDrained();
         pictureKept();
+        if (QTest::currentTestFailed())
+            return;
+        checkWindow(device, 2, false, steadyLevel);
         if (QTest::currentTestFailed())
             return;
 

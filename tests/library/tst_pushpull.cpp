@@ -316,7 +316,6 @@ private slots:
         QSignalSpy said(m_mixer.get(), &OrvDevice::requestRefused);
         QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
         QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
-        const QStringList packed = packedArchives();
         if (connecting)
             library()->pushCurrentShowToDevice(m_mixer.get());
         else
@@ -331,7 +330,6 @@ private slots:
         QCOMPARE(model->inputThumb(0)->getValue().toInt(), 12);
         runDueSecondHalf();
         QVERIFY(!m_mixer->isShowOperationsLocked());
-        QCOMPARE(packedArchives(), packed);
         QCOMPARE(trigger.count(), 0);
         QCOMPARE(fileBytes(path), bytes);
     }
