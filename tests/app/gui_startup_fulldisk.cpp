@@ -5,8 +5,10 @@
 // connected and the library keeps every show it had. Past a pull that could
 // not be stored (library or temporary folder full), no show operation from
 // the window or the mixer touches the library or sets the window from it,
-// and a reconnect with room takes the mixer's show in. Needs root (a tmpfs
-// in a private mount namespace); skipped otherwise.
+// and a reconnect with room takes the mixer's show in. A snapshot store the
+// folder refuses moves no mark (the snapshot recalled last, the modified
+// star), in the window or on the mixer. Needs root (a tmpfs in a private
+// mount namespace); skipped otherwise.
 
 #include "DialogPress.h"
 #include "TestTimeout.h"
