@@ -106,6 +106,10 @@ public:
 
     void loadOntoDevice(OrvDevice* device);
     void loadSnapshotsAndImages(OrvDevice* device);
+    // True, said in the window naming the show and each snapshot, when a
+    // snapshot file of the show does not read: the show is not sent to the
+    // mixer, which would take the damaged file and recall it.
+    bool uploadRefused(OrvDevice* device) const;
     void unloadFromDevice(OrvDevice* device);
     // True when a write into the show's folder failed since the last asking
     // (an edit the folder did not take whole); asking clears it. A show
@@ -133,7 +137,9 @@ public:
 
     // Snapshots: the internal forms (in memory and on disk).
     void internalLoadSnapshotAtIndex(int index);
-    void internalStoreSnapshotAtIndex(int index, unsigned timestamp);
+    // False when the folder did not take the snapshot's file and "Show.dat"
+    // whole (the show keeps what it held).
+    [[nodiscard]] bool internalStoreSnapshotAtIndex(int index, unsigned timestamp);
     void internalDeleteSnapshotAtIndex(int index, unsigned timestamp);
     void internalSetSnapshotNameAtIndex(int index, QString name, unsigned timestamp);
 
@@ -282,9 +288,12 @@ private:
     // recall would apply nothing, so it is not marked recalled either (nor
     // when the mixer recalled it: the window cannot show what it holds).
     bool snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const;
-    // Says in the window which snapshots of the list built for the device
-    // cannot be recalled, their files not read.
+    // Says in the window which snapshots of the show cannot be recalled,
+    // their files not read.
     void sayUnreadableSnapshots(OrvDevice* device) const;
+    // "snapshot 1 "Quiet"" for each stored snapshot whose file does not read
+    // (Snapshot::isReadable), in order.
+    QStringList unreadableSnapshotTitles() const;
     // "snapshot 2 "Verse"" as the window names a snapshot of this show.
     QString snapshotTitle(int index) const;
     // The show picture, the notes and the user images as the folder holds

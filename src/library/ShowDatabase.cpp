@@ -775,6 +775,11 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
 {
     if (!device || indexOf(show) < 0 || device->getPushedShow())
         return;
+    // A damaged snapshot file never leaves the computer: the Load is refused
+    // and said before anything changes or is sent. Offline nothing is sent;
+    // its Load says which snapshots cannot be recalled.
+    if (device->isOnline() && show->uploadRefused(device))
+        return;
     // The mixer's show gate before anything is changed or sent: a Load it
     // refuses (its own show stored nowhere else) leaves the mixer and the
     // library as they are, said as every refusal is. Offline the mixer keeps
@@ -821,8 +826,16 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
 void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)
 {
     record(QStringLiteral("pushCurrentShowToDevice"));
-    if (device)
-        pushShowToDevice(device->getCurrentShow(), device);
+    if (!device)
+        return;
+    // Refused for a damaged snapshot (said): the connect sequence asks again
+    // which show to keep.
+    Show* show = device->getCurrentShow();
+    if (show && device->isOnline() && show->uploadRefused(device)) {
+        emit pushShowFailed(device, QString());
+        return;
+    }
+    pushShowToDevice(show, device);
 }
 
 void ShowDatabase::cancelShowPushForDevice(OrvDevice* device)

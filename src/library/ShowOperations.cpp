@@ -331,8 +331,11 @@ void Show::remoteLoadSnapshotAtIndex(int index)
 
 QString Show::snapshotTitle(int index) const
 {
+    // A show on no mixer has no list: its records name the snapshots.
     const Snapshot* snapshot = snapshotAtIndex(index);
-    const QString name = snapshot ? snapshot->getName() : QString();
+    const QString name = snapshot                                     ? snapshot->getName()
+                         : index >= 1 && index < ShowData::recordCount ? ShowData::textOfField(m_records[index].name)
+                                                                       : QString();
     return name.isEmpty() ? QStringLiteral("snapshot %1").arg(index)
                           : QStringLiteral("snapshot %1 %2").arg(index).arg(quotedName(name));
 }
@@ -340,7 +343,7 @@ QString Show::snapshotTitle(int index) const
 bool Show::snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) const
 {
     const Snapshot* snapshot = snapshotAtIndex(index);
-    if (!snapshot || !device || Snapshot::readFromFile(snapshot->getPath(), device, nullptr, nullptr))
+    if (!snapshot || !device || snapshot->isReadable())
         return true;
     const QString show = m_name.isEmpty() ? QStringLiteral("this Show") : QStringLiteral("the Show %1").arg(quotedName(m_name));
     QString text = recalledOnMixer
@@ -355,14 +358,42 @@ bool Show::snapshotReadable(int index, OrvDevice* device, bool recalledOnMixer) 
     return false;
 }
 
-void Show::sayUnreadableSnapshots(OrvDevice* device) const
+QStringList Show::unreadableSnapshotTitles() const
 {
     QStringList titles;
-    for (int i = 0; i < m_snapshots.size(); ++i) {
-        if (!m_snapshots.at(i)->isReadable())
+    for (int i = 1; i <= int(m_snapshotCount) && i < ShowData::recordCount; ++i) {
+        const Snapshot* snapshot = snapshotAtIndex(i);
+        const QString path = snapshot ? snapshot->getPath()
+                                      : permanentPathForFileName(QStringLiteral("Snapshot%1.dat").arg(m_records[i].fileNumber));
+        if (!Snapshot::isReadable(path))
             titles << snapshotTitle(i);
     }
-    if (!device || titles.isEmpty())
+    return titles;
+}
+
+bool Show::uploadRefused(OrvDevice* device) const
+{
+    const QStringList titles = unreadableSnapshotTitles();
+    if (titles.isEmpty())
+        return false;
+    const QString show = m_name.isEmpty() ? QStringLiteral("The Show") : QStringLiteral("The Show %1").arg(quotedName(m_name));
+    QString damaged = titles.size() == 1
+        ? QStringLiteral("its %1 cannot be recalled: its file is damaged or cut short. Nothing was sent to the %2, and "
+                         "the file is kept as it is.")
+              .arg(titles.first(), device->modelName())
+        : QStringLiteral("its %1 cannot be recalled: their files are damaged or cut short. Nothing was sent to the "
+                         "%2, and the files are kept as they are.")
+              .arg(titles.join(QStringLiteral(", ")), device->modelName());
+    damaged[0] = damaged.at(0).toUpper();
+    emit device->requestRefused(QStringLiteral("pushShowToDevice"),
+                                QStringLiteral("%1 was not loaded. %2").arg(show, damaged));
+    return true;
+}
+
+void Show::sayUnreadableSnapshots(OrvDevice* device) const
+{
+    const QStringList titles = device ? unreadableSnapshotTitles() : QStringList();
+    if (titles.isEmpty())
         return;
     const QString show = m_name.isEmpty() ? QStringLiteral("The Show") : QStringLiteral("The Show %1").arg(quotedName(m_name));
     const QString text = titles.size() == 1
@@ -413,29 +444,34 @@ void Show::storeSnapshotAtIndex(int index)
         return;
     m_cleanAfterStore = true;
     const quint32 timestamp = now();
+    // Marked once the folder took it: a refused store leaves the snapshot
+    // recalled last and its mark as they were, and no picture goes.
+    if (!internalStoreSnapshotAtIndex(index, timestamp)) {
+        m_cleanAfterStore = false;
+        return;
+    }
     const QVariant last(index);
     const QVariant dirty(false);
     setSnapshotTracking(device, &last, &dirty, true);
-    internalStoreSnapshotAtIndex(index, timestamp);
     if (m_cleanAfterStore) {
         UserImageList::deleteUnReferencedUserImages(this);
         m_cleanAfterStore = false;
     }
 }
 
-void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
+bool Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
 {
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (index < 1 || index > int(m_snapshotCount) + 1 || index >= ShowData::recordCount)
-        return;
+        return false;
     // A new snapshot's file is written under its free record's name (which
     // "Show.dat" names not yet) and goes again when "Show.dat" is not
     // written; a replaced one waits beside the earlier file until it is.
     if (index == int(m_snapshotCount) + 1) {
         if (m_snapshotCount >= ShowData::maxSnapshotCount)
-            return;
+            return false;
         if (!freeRecordUsable(index, device))
-            return;
+            return false;
         const quint32 fileNumber = m_records[index].fileNumber;
         const QString name = QStringLiteral("Snapshot%1.dat").arg(fileNumber);
         auto* snapshot = new Snapshot(this);
@@ -446,7 +482,7 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
             delete snapshot;
             m_writeRefused = true;
             snapshotNotStored(device);
-            return;
+            return false;
         }
         m_staged.insert(name, true);
         ++m_snapshotCount;
@@ -458,8 +494,7 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
             delete snapshot;
         emit snapshotCountChanged();
         emit snapshotListChanged();
-        stampWith(timestamp, { name });
-        return;
+        return stampWith(timestamp, { name });
     }
     const QString name = QStringLiteral("Snapshot%1.dat").arg(m_records[index].fileNumber);
     Snapshot* snapshot = snapshotAtIndex(index);
@@ -474,11 +509,11 @@ void Show::internalStoreSnapshotAtIndex(int index, unsigned timestamp)
         QFile::remove(stagedPath(name));
         m_writeRefused = true;
         snapshotNotStored(device);
-        return;
+        return false;
     }
     m_staged.insert(name, false);
     m_records[index].crc = written->getCrc();
-    stampWith(timestamp, { name });
+    return stampWith(timestamp, { name });
 }
 
 void Show::snapshotNotStored(OrvDevice* device) const
@@ -508,10 +543,16 @@ void Show::remoteStoreSnapshotAtIndex(int index, quint32 timestamp)
         qCWarning(lcLibrary, "remote tried to store a snapshot at %d", index);
         return;
     }
+    // The mixer stored it; marked here (and, asked here, on the mixer) once
+    // the folder took it too. A refusal sends no mark and takes no picture
+    // away: the mixer's show is not stored here, said by the connection.
+    if (!internalStoreSnapshotAtIndex(index, timestamp)) {
+        m_cleanAfterStore = false;
+        return;
+    }
     const QVariant last(index);
     const QVariant dirty(false);
     setSnapshotTracking(ShowDeviceLocator::currentDevice(), &last, &dirty, m_cleanAfterStore);
-    internalStoreSnapshotAtIndex(index, timestamp);
 }
 
 // ---- Delete -----------------------------------------------------------------------

@@ -130,12 +130,22 @@ bool Snapshot::snapshotExistsAtPath(const QString& path)
     return QFileInfo::exists(path);
 }
 
+bool Snapshot::isReadable(const QString& path)
+{
+    return readWhole(path, nullptr, nullptr);
+}
+
 bool Snapshot::readFromFile(const QString& path, OrvDevice* device, QByteArray* values, QByteArray* strings)
 {
     if (!device) {
         qCWarning(lcLibrary, "%s Error: Device cannot be nil.", kRead);
         return false;
     }
+    return readWhole(path, values, strings);
+}
+
+bool Snapshot::readWhole(const QString& path, QByteArray* values, QByteArray* strings)
+{
     bool ok = false;
     const QByteArray file = readBounded(path, kRead, &ok);
     if (!ok)
@@ -178,7 +188,7 @@ quint32 Snapshot::crcOfSnapshotAtPath(const QString& path)
 
 bool Snapshot::save(OrvDevice* device)
 {
-    m_imageIndexes.clear();
+    QSet<int> indexes;
     OrvDeviceParameterModel* model = device ? device->parameterModel() : nullptr;
     if (model) {
         for (Parameter* parameter : model->snapshotParameterList()) {
@@ -186,12 +196,13 @@ bool Snapshot::save(OrvDevice* device)
                 continue;
             const int value = parameter->getValue().toInt();
             if (value > 0)
-                m_imageIndexes.insert(value - 1);
+                indexes.insert(value - 1);
         }
     }
     quint32 crc = 0;
     if (!writeToFile(m_path, device, &crc, false))
         return false;
+    m_imageIndexes = indexes;
     m_crc = crc;
     return true;
 }
@@ -200,8 +211,7 @@ void Snapshot::grabImageIndexes(const QString& path, OrvDevice* device)
 {
     m_imageIndexes.clear();
     QByteArray values;
-    m_readable = readFromFile(path, device, &values, nullptr);
-    if (!m_readable)
+    if (!readFromFile(path, device, &values, nullptr))
         return;
     const QList<Parameter*> parameters = device->parameterModel()->snapshotParameterList();
     for (int pid = 0; pid < parameters.size(); ++pid) {

@@ -41,14 +41,17 @@ public:
     void setCrc(quint32 crc) { m_crc = crc; }
     void setFileNumber(quint32 fileNumber) { m_fileNumber = fileNumber; }
     QSet<int> getImageIndexes() const { return m_imageIndexes; }
-    // False once its file did not read (missing, cut short, checksum off)
-    // when its image indexes were renewed: which pictures it names is not
-    // known then.
-    bool isReadable() const { return m_readable; }
+    // Whether its file reads whole as it stands now (read again at each
+    // asking): not missing, not cut short, its checksum holds. The one
+    // answer for a recall, a Load and which pictures are unused; a file that
+    // does not read names pictures nobody knows.
+    bool isReadable() const { return isReadable(m_path); }
+    static bool isReadable(const QString& path);
 
-    // Writes the device's current state to the path; renews the image
-    // indexes and, when written, the CRC.
-    bool save(OrvDevice* device);
+    // Writes the device's current state to the path; when written, renews
+    // the image indexes and the CRC (a refused write leaves both as the
+    // file still holds them).
+    [[nodiscard]] bool save(OrvDevice* device);
     // Renews the image indexes from a snapshot file.
     void grabImageIndexes(const QString& path, OrvDevice* device);
     // Rewrites the file in the model's current data-format version; false
@@ -90,11 +93,12 @@ signals:
 
 private:
     static QByteArray readBounded(const QString& path, const char* operation, bool* ok);
+    // The blocks of a file that reads whole; false (the reason logged) else.
+    static bool readWhole(const QString& path, QByteArray* values, QByteArray* strings);
 
     QString m_path;
     QSet<int> m_imageIndexes;
     QString m_name;
     quint32 m_fileNumber = 0;
     quint32 m_crc = 0;
-    bool m_readable = true;
 };

@@ -137,7 +137,7 @@ private:
                             texts.at(id)->setLocalValue(labels.at(id), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
                         OrvDevice* device = copy->device.get();
                         ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
-                        copy->show->internalStoreSnapshotAtIndex(edit.snapshot, at);
+                        (void)copy->show->internalStoreSnapshotAtIndex(edit.snapshot, at);
                         MixerManager::singleton()->installShowDeviceLocator();
                     } else if (edit.kind == SimulatedMixer::ShowEdit::NameSnapshot) {
                         copy->show->internalSetSnapshotNameAtIndex(edit.snapshot, edit.name, at);

@@ -4,13 +4,17 @@
 // the window naming the show and the snapshot; the recall is refused (the
 // mixer not asked, the window's mark and dirty flag as they were, the fader
 // where it stood), the show's other snapshot still recalls, and the file
-// keeps its bytes. Run once under each renderer.
+// keeps its bytes. The show's Load onto the mixer is refused before anything
+// is sent, so the damaged file never reaches the mixer; the picture only the
+// damaged snapshot names stays in the show. Run once under each renderer.
 
+#include "DialogPress.h"
 #include "GuiDriver.h"
 #include "SimulatedMixerSession.h"
 #include "StartupHarness.h"
 #include "TestTimeout.h"
 
+#include "BonjourRecord.h"
 #include "GlobalSettings.h"
 #include "GenericDialogController.h"
 #include "MixerManager.h"
@@ -26,11 +30,17 @@
 #include "TaperDistributor.h"
 #include "carillo_vocabulary.h"
 
+#include "OrvDeviceCompression.h"
+#include "UserImageList.h"
+
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -63,6 +73,9 @@ private:
     Show* m_show = nullptr;
     QString m_path;      // the damaged snapshot's file
     QByteArray m_bytes;  // its bytes once damaged
+    int m_picture = 0;   // the user picture only snapshot 1 names (1 to 64)
+    QMap<QString, QByteArray> m_files;  // the show's folder once damaged
+    QTemporaryDir m_scratch;
 
     static ShowDatabase* library() { return ShowDatabase::singleton(); }
     static OrvDevice* current() { return qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice()); }
@@ -93,12 +106,39 @@ private:
         }
     }
 
+    // Every file of the show's folder with its bytes.
+    QMap<QString, QByteArray> showFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir folder(m_show->getPath());
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, fileBytes(folder.filePath(name)));
+        return files;
+    }
+
+    // The picture only snapshot 1 names is still the show's, its file kept.
+    void pictureKept()
+    {
+        QVERIFY(m_picture >= 1);
+        QCOMPARE(m_show->getUserImages()->imageStateAtIndex(m_picture - 1), ShowUserImage::Used);
+        QVERIFY(m_show->userImageChecksum(m_picture - 1) != 0);
+        const QString name = QStringLiteral("Image%1.png").arg(m_picture);
+        QCOMPARE(fileBytes(QDir(m_show->getPath()).filePath(name)), m_files.value(name));
+    }
+
     // Each row's own state: offline, a show of its own made and loaded with
-    // snapshot 1 "Quiet" (input 1 at -81 dB) and snapshot 2 "Steady" (at
-    // -40 dB), the first one's file damaged as the row says; with a mixer
-    // of its own when the row is connected.
+    // snapshot 1 "Quiet" (input 1 at -81 dB, with a picture of the user's
+    // that no other snapshot names) and snapshot 2 "Steady" (at -40 dB, no
+    // picture), the first one's file damaged as the row says (or "intact");
+    // with a mixer of its own when the row is connected, or when the Load
+    // is onto the mixer (which then holds the library's default show).
     void prepareRow(const QString& damage, bool connected, const QString& when)
     {
+        // Whatever a failed row left up is answered first, by its last
+        // button (a notice's "OK", "Go Offline" at the show question).
+        for (int i = 0; i < 8 && dialog()->isShown(); ++i)
+            (void)pressWhenReadable(dialog(), dialog()->getButtonCount());
+        RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
         if (simulator) {
             QVERIFY(releaseAndWaitClosed());
             simulator.reset();
@@ -114,7 +154,16 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(offline->getCurrentShow(), m_show, TestTimeout::bound());
         const auto user = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
         level(offline)->setValue(quietLevel, user);
+        Channel* first = offline->channelModel()->input(0);
+        QImage image(128, 128, QImage::Format_ARGB32);
+        image.fill(QColor(200, 40, 90));
+        const QString picture = m_scratch.filePath(QStringLiteral("picture.png"));
+        QVERIFY(image.save(picture, "PNG"));
+        m_show->addUserImageAtPath(picture, first);
+        m_picture = first->imageIndexParameter()->getValue().toInt();
+        QVERIFY(m_picture >= 1 && m_picture <= 64);
         m_show->storeNewSnapshot();
+        first->imageIndexParameter()->setValue(0, user);
         level(offline)->setValue(steadyLevel, user);
         m_show->storeNewSnapshot();
         QCOMPARE(m_show->snapshotCount(), 3);
@@ -127,7 +176,7 @@ private:
         QVERIFY(file.open(QIODevice::ReadWrite));
         if (damage == QLatin1String("0 bytes")) {
             QVERIFY(file.resize(0));
-        } else {
+        } else if (damage != QLatin1String("intact")) {
             // A byte of the value block, past the header.
             QVERIFY(file.seek(Snapshot::headerSize + 401));
             char byte = 0;
@@ -137,7 +186,18 @@ private:
         }
         file.close();
         m_bytes = fileBytes(m_path);
+        m_files = showFiles();
+        QVERIFY(m_files.contains(QStringLiteral("Image%1.png").arg(m_picture)));
 
+        if (when == QLatin1String("Load onto the mixer")) {
+            // The mixer holds another show, which the offline mixer hands on.
+            library()->pushShowToDevice(library()->defaultShowForDevice(offline), offline);
+            QTRY_VERIFY_WITH_TIMEOUT(offline->getCurrentShow() && offline->getCurrentShow() != m_show,
+                                     TestTimeout::bound());
+            QVERIFY(connectFound(SimulatedMixer::Config { }, {}, damage + QStringLiteral(" load")));
+            QVERIFY(mixer->getCurrentShow() && mixer->getCurrentShow() != m_show);
+            return;
+        }
         if (connected) {
             QVERIFY(connectFound(SimulatedMixer::Config { }, {}, damage));
             QCOMPARE(mixer->getCurrentShow(), m_show);
@@ -251,6 +311,39 @@ private:
         QTest::newRow("one byte changed") << QStringLiteral("one byte changed");
     }
 
+    // What the mixer was sent from frame `from` on: the show's push asked,
+    // a file opened, a parameter set (but for the drain marker's).
+    QString sentSince(int from) const
+    {
+        QStringList sent;
+        if (const int pushes = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT,
+                                                                                  CARILLO_AE_PUSH_SHOW), from).size())
+            sent << QStringLiteral("%1 PUSH SHOW").arg(pushes);
+        if (const int opens = simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_FILE_OPEN), from).size())
+            sent << QStringLiteral("%1 FILE OPEN").arg(opens);
+        if (const int sets = parameterSets(from).size())
+            sent << QStringLiteral("%1 parameter SET").arg(sets);
+        return sent.join(QStringLiteral(", "));
+    }
+
+    // The snapshot files of the show the mixer took in, by name.
+    QMap<QString, QByteArray> snapshotsTheMixerHolds() const
+    {
+        QMap<QString, QByteArray> files;
+        QTemporaryDir unpacked;
+        const QString zip = unpacked.filePath(QStringLiteral("Show.zip"));
+        QFile out(zip);
+        if (!out.open(QIODevice::WriteOnly) || out.write(simulator->file(QStringLiteral("Show.zip"))) < 0)
+            return files;
+        out.close();
+        const QString folder = unpacked.filePath(QStringLiteral("show"));
+        if (OrvDeviceCompression::unzipSingleShow(zip, folder).isEmpty())
+            return files;
+        for (const QString& name : QDir(folder).entryList({ QStringLiteral("Snapshot*.dat") }, QDir::Files))
+            files.insert(name, fileBytes(QDir(folder).filePath(name)));
+        return files;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -282,6 +375,137 @@ private slots:
     {
         QFETCH(QString, damage);
         damagedSnapshotIsSaid(damage, QStringLiteral("the show's Load"));
+    }
+
+    // "Load" of the library's show onto the simulated mixer: a show whose
+    // snapshot file does not read is refused and said before anything is
+    // sent (no push asked, no file opened, no picture reset), naming the
+    // show and the snapshot; the mixer keeps its show and the library's
+    // files stay as they are. Intact, the show goes whole and the mixer
+    // holds its snapshot files byte for byte.
+    void loadOntoTheMixer_data()
+    {
+        addDamageRows();
+        QTest::newRow("intact") << QStringLiteral("intact");
+    }
+    void loadOntoTheMixer()
+    {
+        QFETCH(QString, damage);
+        prepareRow(damage, true, QStringLiteral("Load onto the mixer"));
+        if (QTest::currentTestFailed())
+            return;
+        Show* before = mixer->getCurrentShow();
+        const quint32 crc = simulator->showCrc();
+        const QByteArray held = simulator->file(QStringLiteral("Show.zip"));
+        QSignalSpy said(mixer, &OrvDevice::requestRefused);
+        const int mark = simulator->frameCount();
+        loadFromWindow(m_show);
+        if (QTest::currentTestFailed())
+            return;
+        if (damage == QLatin1String("intact")) {
+            QTRY_COMPARE_WITH_TIMEOUT(mixer->getCurrentShow(), m_show, TestTimeout::bound());
+            QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(connectivity(), mixer, 2000), TestTimeout::bound());
+            QCOMPARE(said.count(), 0);
+            QCOMPARE(simulator->showCrc(), m_show->getCrc());
+            QMap<QString, QByteArray> stored;
+            for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+                if (it.key().startsWith(QLatin1String("Snapshot")))
+                    stored.insert(it.key(), it.value());
+            }
+            QCOMPARE(stored.size(), 2);
+            QCOMPARE(snapshotsTheMixerHolds(), stored);
+        } else {
+            const QString refused = QStringLiteral("The Show \"%1\" was not loaded. Its snapshot 1 \"Quiet\" cannot be "
+                                                   "recalled: its file is damaged or cut short. Nothing was sent to "
+                                                   "the %2, and the file is kept as it is.")
+                                        .arg(m_show->getName(), mixer->modelName());
+            QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")), refused, TestTimeout::bound());
+            gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
+            QCOMPARE(said.count(), 1);
+            // Said before anything was sent, and nothing was sent after.
+            QCOMPARE(sentSince(mark), QString());
+            waitUntilWireDrained();
+            QTRY_VERIFY_WITH_TIMEOUT(mixerConnectionSettled(connectivity(), mixer, 2000), TestTimeout::bound());
+            QCOMPARE(sentSince(mark), QString());
+            QCOMPARE(simulator->showCrc(), crc);
+            QCOMPARE(simulator->file(QStringLiteral("Show.zip")), held);
+            QCOMPARE(mixer->getCurrentShow(), before);
+            QVERIFY(mixer->isOnline());
+        }
+        QCOMPARE(showFiles(), m_files);
+        pictureKept();
+    }
+
+    // The damaged show held by the offline mixer, and a mixer holding
+    // another show found and picked: keeping this computer's show at the
+    // question is refused and said before anything is sent, and the
+    // question comes again; the mixer's show taken then, the mixer is in use
+    // with its own show, and the library's files are as they were.
+    void keptAtConnect_data() { addDamageRows(); }
+    void keptAtConnect()
+    {
+        QFETCH(QString, damage);
+        prepareRow(damage, false, QStringLiteral("kept at connect"));
+        if (QTest::currentTestFailed())
+            return;
+        OrvDevice* offline = current();
+        QCOMPARE(offline->getCurrentShow(), m_show);
+        Show* other = library()->defaultShowForDevice(offline);
+        QVERIFY(other && other != m_show && other->getCrc() != m_show->getCrc());
+        SimulatedMixer::Config config;
+        config.showCrc = other->getCrc();
+        simulator = std::make_unique<SimulatedMixer>(config);
+        QVERIFY(simulator->start());
+        MixerManager* mixers = MixerManager::singleton();
+        mixers->addDetectedMixerFromRecord(BonjourRecord(QString::fromUtf8("Hollins\u2022%1 connect").arg(damage),
+                                                         QHostAddress(QHostAddress::LocalHost), simulator->port()));
+        mixer = qobject_cast<OrvDevice*>(mixers->getDetectedDevices().last());
+        QVERIFY(mixer);
+        QSignalSpy said(mixer, &OrvDevice::requestRefused);
+        mixers->addConnectedMixerFromDetected(mixer);
+        const auto sayings = [&] {
+            QStringList texts;
+            for (const QList<QVariant>& call : qAsConst(said))
+                texts << call.at(1).toString();
+            return texts.join(QLatin1Char('|'));
+        };
+        const auto asked = [] { return dialog()->isShown() && dialog()->getTitleText() == QLatin1String("Show Synchronization"); };
+        QTRY_VERIFY_WITH_TIMEOUT(asked(), TestTimeout::bound());
+        const int mark = simulator->frameCount();
+        // The question goes with the answer (and may come again).
+        bool answered = false;
+        QObject watch;
+        connect(dialog(), &GenericDialogController::shownChanged, &watch, [&] { answered |= !dialog()->isShown(); });
+        QVERIFY(pressWhenReadable(dialog(), 2));  // this computer's show
+        const QString refused = QStringLiteral("The Show \"%1\" was not loaded. Its snapshot 1 \"Quiet\" cannot be "
+                                               "recalled: its file is damaged or cut short. Nothing was sent to "
+                                               "the %2, and the file is kept as it is.")
+                                    .arg(m_show->getName(), mixer->modelName());
+        // The show the mixer object was handed is said as any Load of it
+        // is; the refusal comes once.
+        const auto refusals = [&] {
+            int n = 0;
+            for (const QList<QVariant>& call : qAsConst(said))
+                n += call.at(1).toString() == refused;
+            return n;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return refusals() == 1; }, TestTimeout::bound()), qPrintable(sayings()));
+        // Asked again.
+        QTRY_VERIFY_WITH_TIMEOUT(answered && asked(), TestTimeout::bound());
+        gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
+        QCOMPARE(sentSince(mark), QString());
+        QVERIFY(pressWhenReadable(dialog(), 1));  // the mixer's show
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->getCurrentShow() == other && mixerConnectionSettled(connectivity(), mixer, 2000),
+                                 TestTimeout::bound());
+        QVERIFY(!dialog()->isShown());
+        QVERIFY2(refusals() == 1, qPrintable(sayings()));
+        QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW),
+                                           mark).size(),
+                 0);
+        QVERIFY(!simulator->hasFile(QStringLiteral("Show.zip")));
+        QCOMPARE(simulator->showCrc(), other->getCrc());
+        QCOMPARE(showFiles(), m_files);
+        pictureKept();
     }
 
     void cleanupTestCase()
@@ -323,6 +547,10 @@ private:
             gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
             QCOMPARE(said.count(), 1);
             QCOMPARE(fileBytes(m_path), m_bytes);
+            // Read after the damage: which pictures snapshot 1 names is not
+            // known, and none goes.
+            QCOMPARE(showFiles(), m_files);
+            pictureKept();
             said.clear();
         }
 
@@ -365,6 +593,13 @@ private:
                     >= 0);
         }
         QTRY_COMPARE_WITH_TIMEOUT(level(device)->getValue().toFloat(), steadyLevel, TestTimeout::bound());
+        // Its recall takes away pictures nothing names: not the damaged
+        // snapshot's.
+        if (simulator)
+            waitUntilWireDrained();
+        pictureKept();
+        if (QTest::currentTestFailed())
+            return;
         checkWindow(device, 2, false, steadyLevel);
         if (QTest::currentTestFailed())
             return;

@@ -5,8 +5,10 @@
 // connected and the library keeps every show it had. Past a pull that could
 // not be stored (library or temporary folder full), no show operation from
 // the window or the mixer touches the library or sets the window from it,
-// and a reconnect with room takes the mixer's show in. Needs root (a tmpfs
-// in a private mount namespace); skipped otherwise.
+// and a reconnect with room takes the mixer's show in. A snapshot store the
+// folder refuses moves no mark (the snapshot recalled last, the modified
+// star), in the window or on the mixer. Needs root (a tmpfs in a private
+// mount namespace); skipped otherwise.
 
 #include "DialogPress.h"
 #include "TestTimeout.h"
@@ -1411,6 +1413,45 @@ private:
         }
         return diffs.mid(0, 6).join(QStringLiteral("; "));
     }
+    // The current show's snapshot buttons as drawn: count of them, the
+    // one recalled last selected (its face the selected colour), "*" after
+    // its number while the mix differs from it. Waited for whole: the list
+    // is built again as the show changes.
+    void snapshotButtonsDrawn(int count, int last, bool changed)
+    {
+        QQuickItem* flow = gui.waitFor(QStringLiteral("snapshotFlow"));
+        QVERIFY(flow);
+        QVERIFY(gui.scrollTo(flow, QStringLiteral("currentShowScroller")));
+        // What differs from the buttons asked for ("" when nothing).
+        const auto differences = [&] {
+            if (!gui.find(QStringLiteral("snapshotButton_%1").arg(count - 1), flow)
+                || gui.find(QStringLiteral("snapshotButton_%1").arg(count), flow, false))
+                return QStringLiteral("not %1 buttons").arg(count);
+            // A point of the face above the number (a notice at the foot of
+            // the window may cover the rest), in the grabbed picture's pixels.
+            const QImage grabbed = window()->grabWindow();
+            QStringList wrong;
+            for (int i = 0; i < count; ++i) {
+                QQuickItem* button = gui.find(QStringLiteral("snapshotButton_%1").arg(i), flow);
+                if (!button)
+                    return QStringLiteral("no button %1").arg(i);
+                const bool selected = button->property("selected").toBool();
+                const QString number = gui.textOf(QStringLiteral("snapshotNumber"), button);
+                const QColor face = button->property(i == last ? "selectedColor" : "unselectedColor").value<QColor>();
+                const QColor drawn = grabbed.pixelColor(GuiDriver::at(button, button->width() * 0.5, button->height() * 0.06)
+                                                        * window()->effectiveDevicePixelRatio());
+                const int off = qAbs(drawn.red() - face.red()) + qAbs(drawn.green() - face.green())
+                                + qAbs(drawn.blue() - face.blue());
+                const QString wanted = QString::number(i) + (i == last && changed ? QStringLiteral("*") : QString());
+                if (selected != (i == last) || number != wanted || off >= 24)
+                    wrong << QStringLiteral("button %1 %2 \"%3\" drawn %4").arg(i).arg(selected ? "selected" : "not selected", number, drawn.name());
+            }
+            return wrong.join(QStringLiteral("; "));
+        };
+        QString now;
+        if (!QTest::qWaitFor([&] { return (now = differences()).isEmpty(); }, TestTimeout::bound()))
+            QFAIL(qPrintable(now));
+    }
     // The connection is at rest: no exchange under way, no show lock held.
     void awaitSettled()
     {
@@ -2162,6 +2203,146 @@ private slots:
         QCOMPARE(picture->getValue().toInt(), before);
         QCOMPARE(libraryDisagreements(), QString());
         RootPresenter::singleton()->setCurrentSlideover(RootPresenter::SLIDEOVER_NONE);
+    }
+    // A snapshot stored by real clicks ("Replace" in snapshot 1's menu and
+    // "Yes", or "Store Snapshot") while the library folder takes no file of
+    // it, offline or on a mixer of the row's own: refused and said, and the
+    // snapshot recalled last (2) and its modified mark stay as they were, in
+    // the window (the buttons as drawn, the shows button) and on the mixer,
+    // which is sent no mark. The files are as they were. With room again a
+    // store marks the snapshot stored, and clean.
+    void aRefusedStoreChangesNoMark_data()
+    {
+        QTest::addColumn<bool>("replaces");
+        QTest::addColumn<Block>("how");
+        QTest::addColumn<bool>("connected");
+        for (const bool connected : { false, true }) {
+            for (const bool replaces : { true, false }) {
+                for (const Block how : { Block::Full, Block::OnePage, Block::ReadOnly, Block::ShowDataRoom }) {
+                    const QString room = how == Block::Full      ? QStringLiteral("0 KB left")
+                                         : how == Block::OnePage ? QStringLiteral("4 KB left")
+                                                                 : blockName(how);
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(replaces ? QStringLiteral("replace") : QStringLiteral("new"), room,
+                                                      connected ? QStringLiteral("connected") : QStringLiteral("offline"))))
+                        << replaces << how << connected;
+                }
+            }
+        }
+    }
+    void aRefusedStoreChangesNoMark()
+    {
+        QFETCH(bool, replaces);
+        QFETCH(Block, how);
+        QFETCH(bool, connected);
+        Show* show = mixer->getCurrentShow();
+        QVERIFY(show);
+        // Snapshots 1 and 2 of the user's, stored while there is room.
+        while (show->snapshotCount() < 3) {
+            const int stored = show->snapshotCount();
+            show->storeNewSnapshot();
+            QTRY_COMPARE_WITH_TIMEOUT(show->snapshotCount(), stored + 1, TestTimeout::bound());
+            awaitSettled();
+        }
+        m_snapshotBytes = (QFileInfo(show->snapshotAtIndex(1)->getPath()).size() + 4095) / 4096 * 4096;
+        m_showDataBytes = (QFileInfo(show->getPath() + QStringLiteral("/Show.dat")).size() + 4095) / 4096 * 4096;
+        QVERIFY(m_showDataBytes + 4096 < m_snapshotBytes);
+        const quint32 crc = show->getCrc();
+        QCOMPARE(simulator->showCrc(), crc);
+        const int connections = simulator->connectionCount();
+        OrvDevice* device = mixer;
+        if (!connected) {
+            QVERIFY(releaseAndWaitClosed());
+            device = qobject_cast<OrvDevice*>(MixerManager::singleton()->getCurrentDevice());
+            QVERIFY(device && !device->isOnline());
+            QTRY_COMPARE_WITH_TIMEOUT(device->getCurrentShow(), show, TestTimeout::bound());
+        }
+        const int count = show->snapshotCount();
+        const int index = replaces ? 1 : count;
+        Parameter* last = device->parameterModel()->lastSnapshot();
+        Parameter* dirty = device->parameterModel()->snapshotDirty();
+        Parameter* fader = device->channelModel()->input(0)->faderParameter();
+        // The mix as it stands: snapshot 2 recalled last, changed since.
+        const auto user = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
+        fader->setValue(-9.5f, user);
+        last->setValue(2, user);
+        dirty->setValue(true, user);
+        if (connected) {
+            waitUntilMixerHolds(fader);
+            waitUntilMixerHolds(last);
+            waitUntilMixerHolds(dirty);
+        }
+        openShowsTab(0, QStringLiteral("currentShowView"));
+        snapshotButtonsDrawn(count, 2, true);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(block(how));
+        const auto files = filesBelow(library()->getPath());
+        QVERIFY(topUp());
+        m_refusals.reset(new QSignalSpy(device, &OrvDevice::requestRefused));
+        const int mark = connected ? simulator->frameCount() : 0;
+        askSnapshotEdit(replaces ? QStringLiteral("replace") : QStringLiteral("store"));
+        if (QTest::currentTestFailed())
+            return;
+        if (connected) {
+            // The mixer stored it; this computer did not.
+            QVERIFY(editNotStoredSaid(files, connections, QStringLiteral("fulldisk_mark_")));
+            QCOMPARE(framesFromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_STORE_SNAPSHOT, mark), 1);
+            waitUntilWireDrained();
+            QCOMPARE(setsCarrying(last, mark), 0);
+            QCOMPARE(setsCarrying(dirty, mark), 0);
+            QCOMPARE(simulator->parameter(last->getTarget(), last->getPid()), 2u);
+            QCOMPARE(simulator->parameter(dirty->getTarget(), dirty->getPid()), 1u);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(gui.textOf(QStringLiteral("noticeText")),
+                                      QStringLiteral("The snapshot could not be stored. ") + libraryText(),
+                                      TestTimeout::bound());
+            QCOMPARE(m_refusals->count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(show->snapshotCount(), count, TestTimeout::bound());
+            snapshotButtonsDrawn(count, 2, true);
+            if (QTest::currentTestFailed())
+                return;
+            gui.screenshot(QStringLiteral("fulldisk_mark_") + shotTag());
+        }
+        QCOMPARE(last->getValue().toInt(), 2);
+        QCOMPARE(dirty->getValue().toBool(), true);
+        QCOMPARE(fader->getValue().toFloat(), -9.5f);
+        QCOMPARE(gui.textOf(QStringLiteral("showsButtonNumber"), nullptr, false), QStringLiteral("2"));
+        QCOMPARE(gui.textOf(QStringLiteral("showsButtonDirty"), nullptr, false), QStringLiteral("*"));
+        QCOMPARE(TestMounts::changedEntries(files, filesBelow(library()->getPath())), QString());
+        QCOMPARE(libraryDisagreements(), QString());
+
+        // Room again. Connected, a reconnect takes the library's show back
+        // with the mixer's marks, as they were; then (and offline at once)
+        // a store by the same clicks is marked stored and clean.
+        QVERIFY(unblock(how));
+        if (connected) {
+            dismissDialog();
+            QVERIFY(reconnectWithLibraryShow(show, crc));
+            QCOMPARE(last->getValue().toInt(), 2);
+            QCOMPARE(dirty->getValue().toBool(), true);
+            openShowsTab(0, QStringLiteral("currentShowView"));
+            snapshotButtonsDrawn(count, 2, true);
+            if (QTest::currentTestFailed())
+                return;
+            gui.screenshot(QStringLiteral("fulldisk_mark_") + shotTag());
+        }
+        askSnapshotEdit(replaces ? QStringLiteral("replace") : QStringLiteral("store"));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(show->snapshotCount(), replaces ? count : count + 1, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(last->getValue().toInt(), index, TestTimeout::bound());
+        QTRY_COMPARE_WITH_TIMEOUT(dirty->getValue().toBool(), false, TestTimeout::bound());
+        if (connected) {
+            awaitSettled();
+            QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(last->getTarget(), last->getPid()), quint32(index),
+                                      TestTimeout::bound());
+            QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(dirty->getTarget(), dirty->getPid()), 0u,
+                                      TestTimeout::bound());
+        }
+        snapshotButtonsDrawn(show->snapshotCount(), index, false);
+        QCOMPARE(libraryDisagreements(), QString());
     }
     void cleanup()
     {

@@ -486,7 +486,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                 texts.at(id)->setLocalValue(labels.at(id), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
             OrvDevice* device = twin.device.get();
             ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
-            show->internalStoreSnapshotAtIndex(edit.snapshot, edit.timestamp);
+            (void)show->internalStoreSnapshotAtIndex(edit.snapshot, edit.timestamp);
             MixerManager::singleton()->installShowDeviceLocator();
             break;
         }

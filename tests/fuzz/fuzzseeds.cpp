@@ -150,7 +150,7 @@ ShowFolder writeShow(const QString& path, OrvDevice* mixer, int snapshots)
     for (int i = 1; i <= snapshots; ++i) {
         if (Parameter* label = mixer->parameterModel()->snapshotStringParameterFromID(0))
             label->setLocalValue(QStringLiteral("Song %1").arg(i), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        show->internalStoreSnapshotAtIndex(i, kTime + 2 * i);
+        (void)show->internalStoreSnapshotAtIndex(i, kTime + 2 * i);
         show->internalSetSnapshotNameAtIndex(i, QStringLiteral("Verse %1").arg(i), kTime + 2 * i + 1);
     }
     ShowDeviceLocator::uninstall();

@@ -33,7 +33,7 @@ inline quint32 crcAfterEdit(const QString& folder, const ShowEdit& edit, quint32
         return 0;
     switch (edit.kind) {
     case ShowEdit::StoreSnapshot:
-        twin->internalStoreSnapshotAtIndex(edit.snapshot, timestamp);
+        (void)twin->internalStoreSnapshotAtIndex(edit.snapshot, timestamp);
         break;
     case ShowEdit::DeleteSnapshot:
         twin->internalDeleteSnapshotAtIndex(edit.snapshot, timestamp);

@@ -282,10 +282,62 @@ private slots:
         m_mixer->unlockShowOperations();
     }
 
+    // A show whose snapshot file does not read is refused at either door to
+    // the mixer (the Load, the connect sequence's) before anything changes:
+    // said naming the show and the snapshot, no push started, no channel
+    // picture reset, no archive. The connect sequence hears of it and asks
+    // again.
+    void aDamagedSnapshotIsNotPushed_data()
+    {
+        QTest::addColumn<bool>("connecting");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("Load, cut to 0 bytes") << false << true;
+        QTest::newRow("Load, one byte changed") << false << false;
+        QTest::newRow("connecting, cut to 0 bytes") << true << true;
+        QTest::newRow("connecting, one byte changed") << true << false;
+    }
+    void aDamagedSnapshotIsNotPushed()
+    {
+        QFETCH(bool, connecting);
+        QFETCH(bool, cut);
+        Show* show = newLibraryShow(2, QStringLiteral("Damaged"));
+        show->setSnapshotNameAtIndex(2, QStringLiteral("Chorus"));
+        const QString path = show->getPath() + "/Snapshot2.dat";
+        QByteArray bytes = fileBytes(path);
+        QVERIFY(bytes.size() > Snapshot::headerSize + 8);
+        if (cut)
+            bytes.clear();
+        else
+            bytes[Snapshot::headerSize + 5] = char(bytes.at(Snapshot::headerSize + 5) ^ 0x01);
+        QVERIFY(writeBytes(path, bytes));
+        OrvDeviceParameterModel* model = m_mixer->parameterModel();
+        model->inputThumb(0)->setLocalValue(12, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        m_mixer->setOnline(true);
+        QSignalSpy said(m_mixer.get(), &OrvDevice::requestRefused);
+        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
+        if (connecting)
+            library()->pushCurrentShowToDevice(m_mixer.get());
+        else
+            library()->pushShowToDevice(show, m_mixer.get());
+        QCOMPARE(said.count(), 1);
+        QCOMPARE(said.at(0).at(1).toString(),
+                 QStringLiteral("The Show \"Damaged\" was not loaded. Its snapshot 2 \"Chorus\" cannot be recalled: its "
+                                "file is damaged or cut short. Nothing was sent to the %1, and the file is kept as it is.")
+                     .arg(m_mixer->modelName()));
+        QCOMPARE(failed.count(), connecting ? 1 : 0);
+        QVERIFY(!m_mixer->getPushedShow());
+        QCOMPARE(model->inputThumb(0)->getValue().toInt(), 12);
+        runDueSecondHalf();
+        QVERIFY(!m_mixer->isShowOperationsLocked());
+        QCOMPARE(trigger.count(), 0);
+        QCOMPARE(fileBytes(path), bytes);
+    }
+
     void failedArchiveEndsThePush()
     {
         Show* show = newLibraryShow(1, QStringLiteral("Broken"));
-        QVERIFY(QFile::remove(show->getPath() + "/Snapshot1.dat"));
+        QVERIFY(QFile::remove(show->getPath() + "/Show.dat"));
         m_mixer->setOnline(true);
         QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
         QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
@@ -295,7 +347,7 @@ private slots:
         // The cause, not a show collision.
         const QString reason = failed.at(0).at(1).toString();
         QVERIFY2(reason.startsWith(QStringLiteral("The show could not be sent to the mixer: it could not be packed ("))
-                     && reason.contains(QStringLiteral("Snapshot1.dat")),
+                     && reason.contains(QStringLiteral("Show.dat")),
                  qPrintable(reason));
         QVERIFY(!m_mixer->getPushedShow());
         QVERIFY(!m_mixer->isShowOperationsLocked());

@@ -366,15 +366,24 @@ private slots:
         QCOMPARE(reread.getImageIndexes(), QSet<int>({ 2, 1002 }));
     }
 
-    void writeFailureKeepsTheCrc()
+    // A refused write leaves what the file still holds: its checksum and
+    // the pictures it names (which the show keeps for it).
+    void writeFailureKeepsTheCrcAndThePictures()
     {
         DevicePtr mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
+        OrvDeviceParameterModel* model = mixer->parameterModel();
+        model->inputThumb(0)->setLocalValue(3, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         Snapshot snapshot;
-        snapshot.setCrc(77);
+        snapshot.setPath(freshPath());
+        QVERIFY(snapshot.save(mixer.get()));
+        const quint32 crc = snapshot.getCrc();
+        QCOMPARE(snapshot.getImageIndexes(), QSet<int>({ 2 }));
+        model->inputThumb(0)->setLocalValue(5, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         snapshot.setPath(m_dir.filePath(QStringLiteral("no/such/folder/Snapshot1.dat")));
         MessageCapture capture;
         QVERIFY(!snapshot.save(mixer.get()));
-        QCOMPARE(snapshot.getCrc(), 77u);
+        QCOMPARE(snapshot.getCrc(), crc);
+        QCOMPARE(snapshot.getImageIndexes(), QSet<int>({ 2 }));
         QVERIFY(capture.contains(QStringLiteral("Could not open file to write snapshot data file. Path:")));
     }
 

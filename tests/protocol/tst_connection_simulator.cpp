@@ -437,12 +437,13 @@ void TestConnectionSimulator::unpackableShowPush()
         ShowDeviceLocator::uninstall();
     });
 
-    // A show with a snapshot whose file is gone.
+    // A show whose "Show.dat" is gone (a snapshot file that does not read
+    // is refused before the packing).
     Show* show = library->createNewShow(TolvanEnums::CORVANE_MODEL_HOLLINS, orv->parameterModel(), true);
     QVERIFY(show);
     library->loadShowOntoDevice(show, orv.get(), nullptr);
     show->storeNewSnapshot();
-    QVERIFY(QFile::remove(show->getPath() + QStringLiteral("/Snapshot1.dat")));
+    QVERIFY(QFile::remove(show->getPath() + QStringLiteral("/Show.dat")));
     h.device->setDevice(orv.get());
     orv->setOnline(true);
 
@@ -453,7 +454,7 @@ void TestConnectionSimulator::unpackableShowPush()
     QCOMPARE(dialog->getTitleText(), QStringLiteral("Show Synchronization"));
     const QString text = dialog->getMessageText();
     QVERIFY2(text.startsWith(QStringLiteral("The show could not be sent to the mixer: it could not be packed (")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Snapshot1.dat")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Show.dat")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Another user")));
     QVERIFY(h.mixer.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW), from).isEmpty());
     QVERIFY(!orv->getPushedShow());
