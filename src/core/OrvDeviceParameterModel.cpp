@@ -14,6 +14,11 @@ T* elementAt(const QList<T*>& list, int id)
     return id >= 0 && id < list.size() ? list.at(id) : nullptr;
 }
 
+QList<const Parameter*> readOnly(const QList<Parameter*>& list)
+{
+    return QList<const Parameter*>(list.cbegin(), list.cend());
+}
+
 template <typename T>
 void deleteAll(QList<T*>& list)
 {
@@ -75,14 +80,34 @@ Parameter* OrvDeviceParameterModel::snapshotParameterFromID(int id) const
     return elementAt(m_snapshotParameters, id);
 }
 
-Parameter* OrvDeviceParameterModel::globalStringParameterFromID(int id) const
+const Parameter* OrvDeviceParameterModel::globalStringParameterFromID(int id) const
 {
     return elementAt(m_globalStringParameters, id);
 }
 
-Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(int id) const
+const Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(int id) const
 {
     return elementAt(m_snapshotStringParameters, id);
+}
+
+Parameter* OrvDeviceParameterModel::globalStringParameterFromID(const MixerStateKey&, int id) const
+{
+    return elementAt(m_globalStringParameters, id);
+}
+
+Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(const MixerStateKey&, int id) const
+{
+    return elementAt(m_snapshotStringParameters, id);
+}
+
+QList<const Parameter*> OrvDeviceParameterModel::globalStringParameterList() const
+{
+    return readOnly(m_globalStringParameters);
+}
+
+QList<const Parameter*> OrvDeviceParameterModel::snapshotStringParameterList() const
+{
+    return readOnly(m_snapshotStringParameters);
 }
 
 QList<Parameter*> OrvDeviceParameterModel::parametersFrom(

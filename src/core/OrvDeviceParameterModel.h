@@ -88,6 +88,24 @@ public:
     ChannelNameKey& operator=(const ChannelNameKey&) = delete;
 };
 
+// The key to the writable label lists, the channels' names among them: only
+// what stands for the mixer or for a whole state makes one (the mixer
+// object, which applies the connection's reports; a snapshot, whose recall
+// sets a whole state; the mixer list, which copies one to the offline
+// mixer). Every other class reads the labels, and a name is given through
+// its Channel. Neither copied nor kept.
+class MixerStateKey
+{
+    friend class OrvDevice;
+    friend class Snapshot;
+    friend class MixerManager;
+    MixerStateKey() {}
+
+public:
+    MixerStateKey(const MixerStateKey&) = delete;
+    MixerStateKey& operator=(const MixerStateKey&) = delete;
+};
+
 class OrvDeviceParameterModel : public QObject
 {
     Q_OBJECT
@@ -101,9 +119,13 @@ public:
     QList<Parameter*> infoParameterList() const { return m_infoParameters; }
     QList<Parameter*> showParameterList() const { return m_showParameters; }
     QList<Parameter*> snapshotParameterList() const { return m_snapshotParameters; }
-    QList<Parameter*> globalStringParameterList() const { return m_globalStringParameters; }
     QList<Parameter*> showStringParameterList() const { return m_showStringParameters; }
-    QList<Parameter*> snapshotStringParameterList() const { return m_snapshotStringParameters; }
+    // The global and snapshot labels hold the channels' names: read only,
+    // and writable with the key alone (a copy of the list each).
+    QList<const Parameter*> globalStringParameterList() const;
+    QList<const Parameter*> snapshotStringParameterList() const;
+    QList<Parameter*> globalStringParameterList(const MixerStateKey&) const { return m_globalStringParameters; }
+    QList<Parameter*> snapshotStringParameterList(const MixerStateKey&) const { return m_snapshotStringParameters; }
     QList<MeterParameter*> meterParameterList() const { return m_meterParameters; }
 
     int numberOfShowParameters() const { return m_showParameters.size(); }
@@ -113,8 +135,10 @@ public:
     Parameter* globalParameterFromID(int id) const;
     Parameter* showParameterFromID(int id) const;
     Parameter* snapshotParameterFromID(int id) const;
-    Parameter* globalStringParameterFromID(int id) const;
-    Parameter* snapshotStringParameterFromID(int id) const;
+    const Parameter* globalStringParameterFromID(int id) const;
+    const Parameter* snapshotStringParameterFromID(int id) const;
+    Parameter* globalStringParameterFromID(const MixerStateKey& key, int id) const;
+    Parameter* snapshotStringParameterFromID(const MixerStateKey& key, int id) const;
 
     // Parameters of one numeric target (2 to 5) whose seven address keys each
     // lie in the given list; an empty list matches any value. Instances are

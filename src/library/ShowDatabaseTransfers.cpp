@@ -88,7 +88,7 @@ void ShowDatabase::startPacking(Show* show, OrvDevice* device, int attempt)
     watcher->setFuture(TransferArchiveWorker::pack(push->files, push->archive, OrvDeviceCompression::transferArchiveLevel));
 }
 
-void ShowDatabase::signalPushShowOntoDevice(const ShowRequestPass&, Show* show, OrvDevice* device)
+void ShowDatabase::signalPushShowOntoDevice(Show* show, OrvDevice* device)
 {
     if (!device)
         return;
@@ -163,7 +163,18 @@ void ShowDatabase::deliverPush(PendingPush* push)
         failPush(device, QStringLiteral("its packed archive could not be put in the temporary folder."));
         return;
     }
-    emit triggerPushShow(device, path);
+    // The archive leaves only past the mixer's show gate, asked again now:
+    // the mixer's show may have become one this computer does not store
+    // since the Load began. Refused (said), nothing is sent and the push
+    // ends as the connection ends one it refuses.
+    const bool sent = device->throughShowGate<ShowDoor::PushShow>(
+        QStringLiteral("pushShowToDevice"), [&](const auto& pass) { device->triggerPushShow(pass, path); },
+        notLoadedText(push->show));
+    if (!sent) {
+        QFile::remove(path);
+        cancelShowPushForDevice(device);
+        device->unlockShowOperations();
+    }
 }
 
 void ShowDatabase::failPush(OrvDevice* device, const QString& cause)

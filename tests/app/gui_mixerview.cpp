@@ -2207,12 +2207,14 @@ private slots:
         // What the window holds, which is what the mixer holds; the
         // snapshot-dirty flag, which the program sets itself, left out.
         OrvDeviceParameterModel* model = mixer->parameterModel();
-        QList<Parameter*> all;
-        all << model->globalParameterList() << model->showParameterList() << model->snapshotParameterList()
-            << model->globalStringParameterList() << model->snapshotStringParameterList();
+        QList<const Parameter*> all;
+        for (const QList<Parameter*>& list :
+             { model->globalParameterList(), model->showParameterList(), model->snapshotParameterList() })
+            all.append(QList<const Parameter*>(list.cbegin(), list.cend()));
+        all << model->globalStringParameterList() << model->snapshotStringParameterList();
         all.removeAll(model->snapshotDirty());
-        QHash<Parameter*, QVariant> before;
-        for (Parameter* parameter : qAsConst(all))
+        QHash<const Parameter*, QVariant> before;
+        for (const Parameter* parameter : qAsConst(all))
             before.insert(parameter, parameter->getValue());
 
         const int from = simulator->frameCount();
@@ -2241,8 +2243,8 @@ private slots:
         QVERIFY(!mixer->isOnline());
         QVERIFY(!dialog->isShown());
         // The user's changes, all on the strip changed.
-        QList<Parameter*> changed;
-        for (Parameter* parameter : qAsConst(all)) {
+        QList<const Parameter*> changed;
+        for (const Parameter* parameter : qAsConst(all)) {
             if (parameter->getValue() != before.value(parameter))
                 changed << parameter;
         }
@@ -2257,7 +2259,7 @@ private slots:
         // Back: the mixer's values everywhere, and the notice once.
         QVERIFY(bringTheMixerBack(from));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
-        for (Parameter* parameter : qAsConst(changed)) {
+        for (const Parameter* parameter : qAsConst(changed)) {
             QCOMPARE(parameter->getValue(), before.value(parameter));
             if (parameter->getFormat() != TOLVAN_FORMAT_STRING)
                 QCOMPARE(simulator->parameter(parameter->getTarget(), parameter->getPid()), parameter->getBytes());

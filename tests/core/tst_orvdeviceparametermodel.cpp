@@ -7,6 +7,7 @@
 
 #include <type_traits>
 
+#include "ModelLabels.h"
 #include "OrvParameterAccessors.h"
 #include "OrvParameterDictionaryTree.h"
 #include "TestParameterModel.h"
@@ -145,9 +146,9 @@ void tst_OrvDeviceParameterModel::listsHoldPidAtPosition()
     else if (list == "info") elements = model.infoParameterList();
     else if (list == "show") elements = model.showParameterList();
     else if (list == "snapshot") elements = model.snapshotParameterList();
-    else if (list == "global-string") elements = model.globalStringParameterList();
+    else if (list == "global-string") elements = ModelLabels::global(&model);
     else if (list == "show-string") elements = model.showStringParameterList();
-    else if (list == "snapshot-string") elements = model.snapshotStringParameterList();
+    else if (list == "snapshot-string") elements = ModelLabels::snapshot(&model);
     else
         for (MeterParameter* m : model.meterParameterList())
             elements << m;
@@ -186,7 +187,7 @@ void tst_OrvDeviceParameterModel::lookupById()
     QFETCH(bool, found);
 
     TestParameterModel model;
-    Parameter* p = nullptr;
+    const Parameter* p = nullptr;
     Orv_target target = ORV_TARGET_GLOBAL;
     bool isString = false;
     if (list == "global") {
@@ -217,7 +218,7 @@ void tst_OrvDeviceParameterModel::lookupById()
 void tst_OrvDeviceParameterModel::elementsAreOwnedByTheProgram()
 {
     TestParameterModel model;
-    for (Parameter* p : model.snapshotStringParameterList() + model.infoParameterList())
+    for (Parameter* p : ModelLabels::snapshot(&model) + model.infoParameterList())
         QCOMPARE(QQmlEngine::objectOwnership(p), QQmlEngine::CppOwnership);
     for (MeterParameter* m : model.meterParameterList())
         QCOMPARE(QQmlEngine::objectOwnership(m), QQmlEngine::CppOwnership);
@@ -471,7 +472,7 @@ void tst_OrvDeviceParameterModel::qmlEditsAreForwarded()
     QSignalSpy spy(&model, &OrvDeviceParameterModel::parameterValueChangedFromQml);
     QSignalSpy unused(&model, &OrvDeviceParameterModel::parameterValueChanged);
 
-    Parameter* label = model.snapshotStringParameterList().at(2);
+    Parameter* label = ModelLabels::snapshot(&model).at(2);
     label->setValueFromQml(QStringLiteral("Vox"));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<Parameter*>(), label);
@@ -506,8 +507,8 @@ void tst_OrvDeviceParameterModel::destroyOrder()
     watch(model->globalParameterList(), "global");
     watch(model->showParameterList(), "show");
     watch(model->infoParameterList(), "info");
-    watch(model->snapshotStringParameterList(), "snapshot-string");
-    watch(model->globalStringParameterList(), "global-string");
+    watch(ModelLabels::snapshot(model), "snapshot-string");
+    watch(ModelLabels::global(model), "global-string");
     watch(model->showStringParameterList(), "show-string");
     QList<Parameter*> meters;
     for (MeterParameter* m : model->meterParameterList())
