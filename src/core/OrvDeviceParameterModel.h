@@ -29,8 +29,9 @@ class OrvParameterDictionaryTree;
 // Per-control accessors: the 572 accessors are declared once, from
 // OrvParameterAccessors.def, each virtual and returning null here, and each
 // Q_INVOKABLE but the channels' names. A name is given only through its
-// Channel, whose gate decides whether it is taken: the eleven name
-// accessors hand out a read-only parameter, and the writable one takes a
+// Channel, whose gate decides whether it is taken: the twelve name
+// accessors (each kind's names, and name(), every snapshot label from 2 on)
+// hand out a read-only parameter, and the writable one takes a
 // ChannelNameKey, which only Channel makes. A concrete model overrides
 // exactly the ones its tables hold, WITHOUT Q_INVOKABLE (QML calls the base's
 // meta-method, which dispatches to the override), the names in their keyed

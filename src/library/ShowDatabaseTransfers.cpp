@@ -4,7 +4,8 @@
 // so the 200 ms before its second half cover the packing. The second half
 // (show operations locked) announces the archive once the packing is done,
 // and only when the show's files are still those that were packed;
-// otherwise it packs again.
+// otherwise it packs again. The archive goes to the connection past the
+// mixer's show gate, asked then: no pass is kept over the wait.
 //
 // Pull: the connection says when the downloaded archive is whole; a worker
 // unpacks it into a work folder of the library and reads the show there

@@ -923,13 +923,16 @@ private slots:
     // nothing is taken, the window says so, and back, the mixer and the
     // window agree on the name the mixer held. A "Reset" of a channel whose
     // name is the default already changes no name: nothing to send, nothing
-    // to say, whether the mixer is there or not. Each row on a mixer of its
-    // own.
+    // to say, whether the mixer is there or not. The readout showing a
+    // channel's name (as the channel menu shows it) hands QML nothing to
+    // write: a view's write there changes no name and sends nothing. Each
+    // row on a mixer of its own.
     void everyDoorToANamePassesTheGate_data()
     {
         QTest::addColumn<QString>("door");
         QTest::addColumn<bool>("down");
-        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "Reset of a default name", "link" }) {
+        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "Reset of a default name", "link",
+                                  "readout name written from QML" }) {
             QTest::addRow("%s, connected", door) << QString::fromLatin1(door) << false;
             QTest::addRow("%s, mixer down", door) << QString::fromLatin1(door) << true;
         }
@@ -947,13 +950,14 @@ private slots:
         QVERIFY(nameHeld(left, QStringLiteral("Left")));
         const bool link = door == QLatin1String("link");
         const bool reset = door.startsWith(QLatin1String("Reset"));
-        const bool unchanged = door == QLatin1String("Reset of a default name");
-        QVERIFY(nameHeld(target, unchanged ? QString() : QStringLiteral("Base")));
+        const bool readout = door.startsWith(QLatin1String("readout"));
+        const bool unchanged = door == QLatin1String("Reset of a default name") || readout;
+        QVERIFY(nameHeld(target, door == QLatin1String("Reset of a default name") ? QString() : QStringLiteral("Base")));
         waitUntilWireDrained();
         // The channel whose name the door gives, and the name it gives.
         Channel* changed = link ? left : target;
-        const QString before = link ? QStringLiteral("Left") : unchanged ? QString() : QStringLiteral("Base");
-        const QString given = reset ? QString() : link ? QStringLiteral("Base") : QStringLiteral("Lead");
+        const QString before = link ? QStringLiteral("Left") : unchanged && !readout ? QString() : QStringLiteral("Base");
+        const QString given = reset ? QString() : link ? QStringLiteral("Base") : readout ? before : QStringLiteral("Lead");
         const Parameter* name = changed->nameParameter();
 
         // The source copied with the menu's "Copy", or as a preset.
@@ -967,6 +971,10 @@ private slots:
         } else if (door == QLatin1String("Input Channel preset")) {
             InputChannelPresetData::copyFromChannel(source, preset);
             QCOMPARE(preset.value(QStringLiteral("channelName")).toString(), QStringLiteral("Lead"));
+        } else if (readout) {
+            // As the channel menu shows a name it gave.
+            mixer->readoutViewModel()->showNameOf(target);
+            QCOMPARE(mixer->readoutViewModel()->getChannelNames(), (QStringList { target->defaultName(), before }));
         }
         QQuickItem* popover = nullptr;
         if (door.startsWith(QLatin1String("Paste"))) {
@@ -989,6 +997,11 @@ private slots:
             InputChannelPresetData::pasteToChannel(target, preset, QString());
         else if (reset)
             InputChannelPresetData::applyDefaultsToChannel(target);
+        else if (readout)
+            QCOMPARE(gui.eval(QStringLiteral("(function () { var shown = _mixers.currentDevice.readoutViewModel.lastChangedParameter;"
+                                             " if (shown) shown.value = 'Lead'; return shown === null })()"))
+                         .toBool(),
+                     true);
         else
             mixer->channelLinker()->linkChannel(target);
         if (popover)

@@ -80,7 +80,7 @@ static_assert(!NameWritable<OrvDeviceParameterModel>::value, "a channel's name w
 static_assert(!NameWritable<TestParameterModel>::value, "a model's own name accessor hands out a writable name");
 static_assert(!NameWritableWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
 static_assert(!NameByAccessorWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
-// The same holds for every one of the eleven name accessors.
+// The same holds for every one of the twelve name accessors.
 #define ORV_ACCESSOR1(Result, name, a)
 #define ORV_ACCESSOR2(Result, name, a, b)
 #define ORV_NAME_ACCESSOR1(Result, name, a)                                                                      \
@@ -255,8 +255,8 @@ void tst_OrvDeviceParameterModel::accessorList()
 void tst_OrvDeviceParameterModel::accessorsInMetaObject()
 {
     const QList<QMetaMethod> methods = baseInvokables();
-    // The eleven channel names are kept from QML.
-    QCOMPARE(methods.size(), 584 - 11);
+    // The twelve accessors of channel names are kept from QML.
+    QCOMPARE(methods.size(), 584 - 12);
 
     for (int i = 0; i < namedInvokables.size(); ++i) {
         QCOMPARE(QString::fromLatin1(methods.at(i).methodSignature()), namedInvokables.at(i));
@@ -421,7 +421,7 @@ void tst_OrvDeviceParameterModel::channelNamesOutOfQmlReach_data()
     for (const char* name : {"inputName", "ipadinName", "fxsendName", "fxreturnName", "subgroupName", "mainoutName",
                              "auxName", "vcaName", "mutegroupName", "userbankName", "matrixName"})
         QTest::newRow(name) << QString::fromLatin1(name) << false;
-    QTest::newRow("snapshot name") << QStringLiteral("name") << true;
+    QTest::newRow("snapshot label") << QStringLiteral("name") << false;
     QTest::newRow("slot name") << QStringLiteral("slotName") << true;
     QTest::newRow("input fader") << QStringLiteral("inputFader") << true;
 }

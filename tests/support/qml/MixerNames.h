@@ -36,8 +36,9 @@ class MixerNames : public QObject
 
 public:
     using QObject::QObject;
-    // The channel's name, read only; null for a channel without one.
-    Q_INVOKABLE MixerName* of(Channel* channel);
+    // The channel's name, read only (a MixerName); null for a channel
+    // without one.
+    Q_INVOKABLE QObject* of(Channel* channel);
     // The mixer reports name as the channel's name.
     Q_INVOKABLE void report(Channel* channel, const QString& name) const;
 

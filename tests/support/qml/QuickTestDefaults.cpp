@@ -64,7 +64,7 @@ QString MixerName::value() const
     return name->getValue().toString();
 }
 
-MixerName* MixerNames::of(Channel* channel)
+QObject* MixerNames::of(Channel* channel)
 {
     const Parameter* name = mixerNameParameter(channel);
     if (!name)
