@@ -248,7 +248,7 @@ int main(int argc, char** argv)
         if (p->getFormat() != TOLVAN_FORMAT_STRING)
             values.append(p);
     }
-    if (!joinToConnection(device, mixer.get(), QList<const Parameter*>(values.cbegin(), values.cend()))) {
+    if (!joinToConnection(device, mixer.get(), readOnlyParameters(values))) {
         std::fprintf(stderr, "The mixer was not joined to the connection\n");
         return 1;
     }

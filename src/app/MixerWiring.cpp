@@ -36,7 +36,7 @@ QList<const Parameter*> MixerWiring::sentParameters(OrvDevice* mixer)
     if (OrvDeviceParameterModel* model = mixer ? mixer->parameterModel() : nullptr) {
         for (const QList<Parameter*>& list : { model->globalParameterList(), model->showParameterList(),
                                                model->infoParameterList(), model->snapshotParameterList() })
-            all.append(QList<const Parameter*>(list.cbegin(), list.cend()));
+            all.append(readOnlyParameters(list));
         all << model->globalStringParameterList() << model->snapshotStringParameterList();
     }
     return all;

@@ -14,11 +14,6 @@ T* elementAt(const QList<T*>& list, int id)
     return id >= 0 && id < list.size() ? list.at(id) : nullptr;
 }
 
-QList<const Parameter*> readOnly(const QList<Parameter*>& list)
-{
-    return QList<const Parameter*>(list.cbegin(), list.cend());
-}
-
 template <typename T>
 void deleteAll(QList<T*>& list)
 {
@@ -102,12 +97,12 @@ Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(const MixerSta
 
 QList<const Parameter*> OrvDeviceParameterModel::globalStringParameterList() const
 {
-    return readOnly(m_globalStringParameters);
+    return readOnlyParameters(m_globalStringParameters);
 }
 
 QList<const Parameter*> OrvDeviceParameterModel::snapshotStringParameterList() const
 {
-    return readOnly(m_snapshotStringParameters);
+    return readOnlyParameters(m_snapshotStringParameters);
 }
 
 QList<Parameter*> OrvDeviceParameterModel::parametersFrom(

@@ -564,8 +564,7 @@ void wireSpeakerFull(bool on, SkerryDevice* speaker, CarilloDevice* c)
     // outbox on the speaker's thread.
     ParameterOutbox::wire(on, *c, speaker, [speaker] {
         SkerryDeviceParameterModel* model = speaker->parameterModel();
-        const QList<Parameter*> user = model ? model->userParameterList() : QList<Parameter*>();
-        return QList<const Parameter*>(user.cbegin(), user.cend());
+        return model ? readOnlyParameters(model->userParameterList()) : QList<const Parameter*>();
     });
 }
 

@@ -2223,7 +2223,7 @@ private slots:
         QList<const Parameter*> all;
         for (const QList<Parameter*>& list :
              { model->globalParameterList(), model->showParameterList(), model->snapshotParameterList() })
-            all.append(QList<const Parameter*>(list.cbegin(), list.cend()));
+            all.append(readOnlyParameters(list));
         all << model->globalStringParameterList() << model->snapshotStringParameterList();
         all.removeAll(model->snapshotDirty());
         QHash<const Parameter*, QVariant> before;

@@ -47,16 +47,15 @@ DevicePtr hollins()
 // Read only: the labels are handed out so.
 QList<const Parameter *> listForTarget(OrvDeviceParameterModel *model, int target, bool strings)
 {
-    const auto readOnly = [](const QList<Parameter *> &list) { return QList<const Parameter *>(list.cbegin(), list.cend()); };
     switch (target) {
     case ORV_TARGET_GLOBAL:
-        return strings ? model->globalStringParameterList() : readOnly(model->globalParameterList());
+        return strings ? model->globalStringParameterList() : readOnlyParameters(model->globalParameterList());
     case ORV_TARGET_SHOW:
-        return readOnly(strings ? model->showStringParameterList() : model->showParameterList());
+        return readOnlyParameters(strings ? model->showStringParameterList() : model->showParameterList());
     case ORV_TARGET_INFO:
-        return strings ? QList<const Parameter *>() : readOnly(model->infoParameterList());
+        return strings ? QList<const Parameter *>() : readOnlyParameters(model->infoParameterList());
     case ORV_TARGET_SNAPSHOT:
-        return strings ? model->snapshotStringParameterList() : readOnly(model->snapshotParameterList());
+        return strings ? model->snapshotStringParameterList() : readOnlyParameters(model->snapshotParameterList());
     default:
         return {};
     }

@@ -80,6 +80,70 @@ static_assert(!NameWritable<OrvDeviceParameterModel>::value, "a channel's name w
 static_assert(!NameWritable<TestParameterModel>::value, "a model's own name accessor hands out a writable name");
 static_assert(!NameWritableWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
 static_assert(!NameByAccessorWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
+// The labels (the channels' names among them) are handed out read only too:
+// the line one call away from a channel's name,
+//     snapshotStringParameterFromID(channel->nameParameter()->getPid())->setValue(...)
+// does not compile, nor its twins (the global labels, the lists), and their
+// writable forms take a key that only what stands for the mixer or a whole
+// state makes (the mixer object, a snapshot's recall, the mixer list's
+// offline copy), never copied, kept or braced up.
+static_assert(!std::is_default_constructible<MixerStateKey>::value, "a label key made past the mixer");
+static_assert(!std::is_copy_constructible<MixerStateKey>::value, "a label key kept");
+constexpr auto byUser = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
+template <typename Model, typename = void>
+struct NameWritableById : std::false_type {};
+template <typename Model>
+struct NameWritableById<Model, std::void_t<decltype(std::declval<Model&>()
+                                                      .snapshotStringParameterFromID(std::declval<const Parameter*>()->getPid())
+                                                      ->setValue(QVariant(), byUser))>> : std::true_type {};
+template <typename Model, typename = void>
+struct GlobalLabelWritableById : std::false_type {};
+template <typename Model>
+struct GlobalLabelWritableById<
+    Model, std::void_t<decltype(std::declval<Model&>().globalStringParameterFromID(0)->setValue(QVariant(), byUser))>>
+    : std::true_type {};
+template <typename Model, typename = void>
+struct LabelsWritable : std::false_type {};
+template <typename Model>
+struct LabelsWritable<Model, std::void_t<decltype(std::declval<Model&>().snapshotStringParameterList().first()->setValue(
+                                 QVariant(), byUser))>> : std::true_type {};
+template <typename Model, typename = void>
+struct GlobalLabelsWritable : std::false_type {};
+template <typename Model>
+struct GlobalLabelsWritable<Model, std::void_t<decltype(std::declval<Model&>().globalStringParameterList().first()->setValue(
+                                       QVariant(), byUser))>> : std::true_type {};
+template <typename Model, typename = void>
+struct LabelWithBracedKey : std::false_type {};
+template <typename Model>
+struct LabelWithBracedKey<Model, std::void_t<decltype(std::declval<Model&>().snapshotStringParameterFromID({}, 0))>>
+    : std::true_type {};
+template <typename Model, typename = void>
+struct LabelsWithBracedKey : std::false_type {};
+template <typename Model>
+struct LabelsWithBracedKey<Model, std::void_t<decltype(std::declval<Model&>().globalStringParameterList({}))>>
+    : std::true_type {};
+// The checks see writable labels where there are: the model's old form.
+struct WritableLabels {
+    Parameter* snapshotStringParameterFromID(int) const;
+    Parameter* globalStringParameterFromID(int) const;
+    QList<Parameter*> snapshotStringParameterList() const;
+    QList<Parameter*> globalStringParameterList() const;
+    Parameter* snapshotStringParameterFromID(const OpenKey&, int) const;
+    QList<Parameter*> globalStringParameterList(const OpenKey&) const;
+};
+static_assert(NameWritableById<WritableLabels>::value, "the check sees no label written by id");
+static_assert(GlobalLabelWritableById<WritableLabels>::value, "the check sees no label written by id");
+static_assert(LabelsWritable<WritableLabels>::value, "the check sees no label written from its list");
+static_assert(GlobalLabelsWritable<WritableLabels>::value, "the check sees no label written from its list");
+static_assert(LabelWithBracedKey<WritableLabels>::value, "the check sees no key braced up");
+static_assert(LabelsWithBracedKey<WritableLabels>::value, "the check sees no key braced up");
+static_assert(!NameWritableById<OrvDeviceParameterModel>::value, "a channel's name written one call past its Channel");
+static_assert(!GlobalLabelWritableById<OrvDeviceParameterModel>::value, "a global label handed out writable");
+static_assert(!LabelsWritable<OrvDeviceParameterModel>::value, "the snapshot labels handed out writable");
+static_assert(!GlobalLabelsWritable<OrvDeviceParameterModel>::value, "the global labels handed out writable");
+static_assert(!LabelWithBracedKey<OrvDeviceParameterModel>::value, "a label key made past the mixer");
+static_assert(!LabelsWithBracedKey<OrvDeviceParameterModel>::value, "a label key made past the mixer");
+
 // The same holds for every one of the twelve name accessors.
 #define ORV_ACCESSOR1(Result, name, a)
 #define ORV_ACCESSOR2(Result, name, a, b)
@@ -310,7 +374,7 @@ void tst_OrvDeviceParameterModel::accessorSample_data()
     QTest::newRow("rta band") << "rtaMeterBand(int)" << QStringList{"band"} << "MeterParameter*";
     QTest::newRow("gain reduction") << "mainoutMeterCompGainreduce_r(int)"
                                     << QStringList{"mainout"} << "MeterParameter*";
-    QTest::newRow("snapshot name") << "name(int)" << QStringList{"snapshot"} << "Parameter*";
+    QTest::newRow("global label") << "slotName(int)" << QStringList{"slot"} << "Parameter*";
     QTest::newRow("transport string") << "transportMusic_track(int)" << QStringList{"transport"}
                                       << "Parameter*";
     QTest::newRow("last") << "recordbusFader(int)" << QStringList{"recordbus"} << "Parameter*";

@@ -22,6 +22,29 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+// A Load's archive reaches the connection only as the mixer object's show
+// request, with its pass: the library has no signal of its own that sends
+// one without it, and its second half, which carries none, is its own.
+template <typename Library, typename = void>
+struct PushesWithoutAPass : std::false_type {};
+template <typename Library>
+struct PushesWithoutAPass<Library, std::void_t<decltype(std::declval<Library&>().triggerPushShow(
+                                       std::declval<OrvDevice*>(), QString()))>> : std::true_type {};
+template <typename Library, typename = void>
+struct SecondHalfFromOutside : std::false_type {};
+template <typename Library>
+struct SecondHalfFromOutside<Library, std::void_t<decltype(std::declval<Library&>().signalPushShowOntoDevice(
+                                          std::declval<Show*>(), std::declval<OrvDevice*>()))>> : std::true_type {};
+struct LibraryOfOld {
+    void triggerPushShow(OrvDevice*, QString);
+    void signalPushShowOntoDevice(Show*, OrvDevice*);
+};
+static_assert(PushesWithoutAPass<LibraryOfOld>::value, "the check sees no push without a pass");
+static_assert(SecondHalfFromOutside<LibraryOfOld>::value, "the check sees no second half called from outside");
+static_assert(!PushesWithoutAPass<ShowDatabase>::value, "a Load's archive sent without a pass");
+static_assert(!SecondHalfFromOutside<ShowDatabase>::value, "a Load's second half started past the gate");
 
 // Pushing a library show to a mixer object (offline at once, online through
 // the second half and the transfer archive) and taking in the archive

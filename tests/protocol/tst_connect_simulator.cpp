@@ -201,8 +201,7 @@ struct DumpChange {
         if (!model)
             return;
         auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
-        const QList<Parameter*> values = model->snapshotParameterList();
-        outbox->watch(QList<const Parameter*>(values.cbegin(), values.cend()) + model->snapshotStringParameterList());
+        outbox->watch(readOnlyParameters(model->snapshotParameterList()) + model->snapshotStringParameterList());
         if (name) {
             named = h.orv->channelModel()->input(2);
             parameter = named ? named->nameParameter() : nullptr;
