@@ -144,6 +144,11 @@ static_assert(!GlobalLabelsWritable<OrvDeviceParameterModel>::value, "the global
 static_assert(!LabelWithBracedKey<OrvDeviceParameterModel>::value, "a label key made past the mixer");
 static_assert(!LabelsWithBracedKey<OrvDeviceParameterModel>::value, "a label key made past the mixer");
 
+// name(snapshot), every snapshot label from label 2 on, is a name accessor
+// too: the names of every channel through one index.
+static_assert(std::is_same<decltype(std::declval<OrvDeviceParameterModel&>().name(0)), const Parameter*>::value,
+              "name(snapshot) hands out the channels' names writable");
+
 // The same holds for every one of the twelve name accessors.
 #define ORV_ACCESSOR1(Result, name, a)
 #define ORV_ACCESSOR2(Result, name, a, b)
