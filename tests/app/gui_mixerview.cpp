@@ -989,6 +989,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
         }
         QSignalSpy refused(mixer, &OrvDevice::requestRefused);
+        bool handedOut = false;
         if (door == QLatin1String("Paste All"))
             QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteAllButton"), popover)));
         else if (door == QLatin1String("Paste Processing"))
@@ -998,10 +999,9 @@ private slots:
         else if (reset)
             InputChannelPresetData::applyDefaultsToChannel(target);
         else if (readout)
-            QCOMPARE(gui.eval(QStringLiteral("(function () { var shown = _mixers.currentDevice.readoutViewModel.lastChangedParameter;"
-                                             " if (shown) shown.value = 'Lead'; return shown === null })()"))
-                         .toBool(),
-                     true);
+            handedOut = gui.eval(QStringLiteral("(function () { var shown = _mixers.currentDevice.readoutViewModel"
+                                                ".lastChangedParameter; if (shown) shown.value = 'Lead'; return shown !== null })()"))
+                            .toBool();
         else
             mixer->channelLinker()->linkChannel(target);
         if (popover)
@@ -1018,6 +1018,7 @@ private slots:
             QCOMPARE(refused.count(), 0);
             QCOMPARE(name->getValue().toString(), given);
         }
+        QVERIFY2(!handedOut, "the readout handed a view a channel's name to write");
         if (!link)
             QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("8"))),
                          down && !before.isEmpty() ? before : given.isEmpty() ? target->defaultName() : given);
