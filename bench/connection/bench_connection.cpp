@@ -76,7 +76,7 @@ bool spinUntil(Condition condition, int timeoutMs)
 
 // Joins the parameters (owned by owner, on this thread) to the connection as
 // the application does.
-bool joinToConnection(CarilloDevice* device, Device* owner, const QList<Parameter*>& parameters)
+bool joinToConnection(CarilloDevice* device, Device* owner, const QList<const Parameter*>& parameters)
 {
     QMetaObject::invokeMethod(
         device, [&] { ParameterOutbox::wire(true, *device, owner, [parameters] { return parameters; }); },
@@ -248,7 +248,7 @@ int main(int argc, char** argv)
         if (p->getFormat() != TOLVAN_FORMAT_STRING)
             values.append(p);
     }
-    if (!joinToConnection(device, mixer.get(), values)) {
+    if (!joinToConnection(device, mixer.get(), readOnlyParameters(values))) {
         std::fprintf(stderr, "The mixer was not joined to the connection\n");
         return 1;
     }

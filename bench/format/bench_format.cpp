@@ -18,6 +18,7 @@
 
 #include "ChannelServices.h"
 #include "FxParameterModel.h"
+#include "ModelLabels.h"
 #include "OrvDevice.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceParameterModel.h"
@@ -79,8 +80,8 @@ int main(int argc, char **argv)
 
     QList<Parameter *> all;
     all << model->globalParameterList() << model->snapshotParameterList() << model->showParameterList()
-        << model->infoParameterList() << model->globalStringParameterList() << model->showStringParameterList()
-        << model->snapshotStringParameterList();
+        << model->infoParameterList() << ModelLabels::global(model) << model->showStringParameterList()
+        << ModelLabels::snapshot(model);
     all.removeAll(nullptr);
     QList<Parameter *> fx;
     for (Parameter *p : mixer->fxParameterModel()->findChildren<Parameter *>()) {

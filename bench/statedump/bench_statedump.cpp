@@ -99,11 +99,11 @@ QByteArray dumpFor(OrvDeviceParameterModel* m, int round)
 }
 
 // The label the dump of round sets last, and the text it sets.
-Parameter* lastLabel(OrvDeviceParameterModel* m)
+const Parameter* lastLabel(OrvDeviceParameterModel* m)
 {
-    const QList<QList<Parameter*>> lists = { m->showStringParameterList(), m->snapshotStringParameterList(),
-                                             m->globalStringParameterList() };
-    for (const QList<Parameter*>& list : lists) {
+    if (!m->showStringParameterList().isEmpty())
+        return m->showStringParameterList().last();
+    for (const QList<const Parameter*>& list : { m->snapshotStringParameterList(), m->globalStringParameterList() }) {
         if (!list.isEmpty())
             return list.last();
     }
@@ -112,11 +112,11 @@ Parameter* lastLabel(OrvDeviceParameterModel* m)
 
 QString lastLabelText(OrvDeviceParameterModel* m, int round)
 {
-    const QList<QList<Parameter*>> lists = { m->showStringParameterList(), m->snapshotStringParameterList(),
-                                             m->globalStringParameterList() };
-    for (const QList<Parameter*>& list : lists) {
-        if (!list.isEmpty())
-            return stemOf(round) + QString::number(list.size() - 1);
+    const int sizes[] = { m->showStringParameterList().size(), m->snapshotStringParameterList().size(),
+                          m->globalStringParameterList().size() };
+    for (const int size : sizes) {
+        if (size > 0)
+            return stemOf(round) + QString::number(size - 1);
     }
     return QString();
 }
@@ -258,7 +258,7 @@ bool twoThreads(QTextStream& out)
     QList<double> ms;
     QList<double> cpu;
     int crossed = 0;
-    Parameter* last = lastLabel(m);
+    const Parameter* last = lastLabel(m);
     for (int round = 0; ok && round < rounds; ++round) {
         const QByteArray dump = dumpFor(m, round);
         const QString expected = lastLabelText(m, round);

@@ -147,6 +147,8 @@ Rectangle {
         readonly property string channelName: channelLines.join("\n")
         readonly property string parameterName: parameterLines.join("\n")
         readonly property var shownParameter: model ? model.lastChangedParameter : null
+        // A channel's name shown: read only, no value to write.
+        readonly property bool showsName: model ? model.showsName : false
         // Until a control has been shown, the state of the mixer.
         // Smaller in a narrow desktop window beside two parameter names.
         readonly property bool narrowDesktop: _tolvanUtils.isRunningOnDesktopOS() && WindowValues.width < 840
@@ -195,7 +197,7 @@ Rectangle {
                 id: readoutValue
                 objectName: "readoutValue"
                 anchors.centerIn: parent
-                visible: readout.shownParameter !== null
+                visible: readout.shownParameter !== null || readout.showsName
                 parameter: readout.shownParameter
                 device: bar.device
                 formatter: _parameterFormatter
@@ -206,7 +208,7 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 anchors.fill: parent
-                visible: readout.shownParameter === null
+                visible: readout.shownParameter === null && !readout.showsName
                 text: readout.valueText
                 color: Theme.brandGreen
                 font.pixelSize: readout.valueFontSize

@@ -28,19 +28,19 @@ void wireRecorder(bool on, Recorder* recorder, CarilloDevice* connection)
     wire(on, recorder, &Recorder::requestTransportFile, &connection->requests(), &DeviceRequests::triggerFileBrowse);
 }
 
-// Every parameter a change of which is sent to the mixer.
-QList<Parameter*> sentParameters(OrvDevice* mixer)
+} // namespace
+
+QList<const Parameter*> MixerWiring::sentParameters(OrvDevice* mixer)
 {
-    QList<Parameter*> all;
-    if (OrvDeviceParameterModel* model = mixer->parameterModel()) {
-        all << model->globalParameterList() << model->showParameterList() << model->infoParameterList()
-            << model->snapshotParameterList() << model->globalStringParameterList()
-            << model->snapshotStringParameterList();
+    QList<const Parameter*> all;
+    if (OrvDeviceParameterModel* model = mixer ? mixer->parameterModel() : nullptr) {
+        for (const QList<Parameter*>& list : { model->globalParameterList(), model->showParameterList(),
+                                               model->infoParameterList(), model->snapshotParameterList() })
+            all.append(readOnlyParameters(list));
+        all << model->globalStringParameterList() << model->snapshotStringParameterList();
     }
     return all;
 }
-
-} // namespace
 
 MixerWiring* MixerWiring::singleton()
 {
@@ -111,7 +111,6 @@ void MixerWiring::wireConnection(bool on, OrvDevice* mixer, CarilloDevice* conne
     // mixer, one batch per turn of the GUI thread's event loop to it.
     wire(on, &connection->events(), &ConnectionEvents::update_parameters, mixer, &Device::update_parameters);
     ParameterOutbox::wire(on, *connection, mixer, [mixer] { return sentParameters(mixer); });
-    wire(on, ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &connection->requests(), &DeviceRequests::triggerPushShow);
     wire(on, ShowDatabase::singleton(), &ShowDatabase::pushShowFailed, &connection->requests(), &DeviceRequests::pushShowFailed,
          Qt::QueuedConnection);
     wireRecorder(on, qobject_cast<TidewellMultitrackInterface*>(mixer->multitrackInterface()), connection);

@@ -9,6 +9,7 @@ class ConnectivityManager;
 class Device;
 class MixerManager;
 class OrvDevice;
+class Parameter;
 
 // Joins what the layers below cannot know of each other: the current mixer
 // with the meter presenters and the recorder, player and local player; and a
@@ -33,6 +34,9 @@ public:
     // thread; the parameters' side is made on the mixer's thread (see
     // ParameterOutbox).
     static void wireConnection(bool on, OrvDevice* mixer, CarilloDevice* connection);
+    // Every parameter of the mixer a change of which is sent to it, to be
+    // heard (read only).
+    static QList<const Parameter*> sentParameters(OrvDevice* mixer);
 
 private:
     explicit MixerWiring(QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "Channel.h"
 #include "GenericDialogController.h"
+#include "MixerWiring.h"
 #include "OrvDevice.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
@@ -50,19 +51,17 @@ void ReplacedChanges::onlineChanged()
     if (!model)
         return;
     listening = new QObject(this);
-    QList<Parameter*> all;
-    all << model->globalParameterList() << model->showParameterList() << model->infoParameterList()
-        << model->snapshotParameterList() << model->globalStringParameterList() << model->snapshotStringParameterList();
+    const QList<const Parameter*> all = MixerWiring::sentParameters(mixer);
     // The snapshot-dirty flag follows the user's changes; the program sets
     // it itself.
     const Parameter* bookkeeping = model->snapshotDirty();
-    for (Parameter* parameter : qAsConst(all)) {
+    for (const Parameter* parameter : qAsConst(all)) {
         if (parameter && parameter != bookkeeping)
             connect(parameter, &Parameter::valueReadyToBeSent, listening, [this, parameter] { changedByUser(parameter); });
     }
 }
 
-void ReplacedChanges::changedByUser(Parameter* parameter)
+void ReplacedChanges::changedByUser(const Parameter* parameter)
 {
     if (mixer->isOnline()) {
         // Sent after the returning mixer's state: it stands.
@@ -91,7 +90,7 @@ void ReplacedChanges::synchronisedChanged()
     delete listening;
     int count = 0;
     QStringList places;
-    for (Parameter* parameter : qAsConst(order)) {
+    for (const Parameter* parameter : qAsConst(order)) {
         const auto given = noted.constFind(parameter);
         if (given == noted.constEnd() || wordOf(parameter) == given.value())
             continue;

@@ -39,7 +39,7 @@ private:
     void onlineChanged();
     void forget();
     void synchronisedChanged();
-    void changedByUser(Parameter* parameter);
+    void changedByUser(const Parameter* parameter);
     static QVariant wordOf(const Parameter* parameter);
     // Where a parameter sits, as the window names it: its channel's name, or
     // "other settings".
@@ -50,9 +50,9 @@ private:
     QPointer<QObject> listening;
     // Each parameter changed while the mixer was down, and the value given
     // (wordOf).
-    QHash<Parameter*, QVariant> noted;
+    QHash<const Parameter*, QVariant> noted;
     // In the order first noted, for the notice.
-    QList<Parameter*> order;
+    QList<const Parameter*> order;
     // The one watched now: the current mixer's.
     static QPointer<ReplacedChanges> current;
 };

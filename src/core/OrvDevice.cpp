@@ -79,7 +79,7 @@ bool OrvDevice::admitsWrite(const Parameter &parameter, const QVariant &value)
         return m_currentShow != nullptr;
     }
     if (parameter.getParameter() == OrvEnums::ORVPARAMETER_THUMB && ChannelIcons::isUserPicture(value.toInt()))
-        return passShowGate(QStringLiteral("setChannelPicture")).has_value();
+        return passShowGate(QStringLiteral("setChannelPicture"));
     return true;
 }
 
@@ -179,18 +179,18 @@ QString OrvDevice::showNotStoredText(const QString &modelName)
         .arg(modelName);
 }
 
-std::optional<ShowRequestPass> OrvDevice::passShowGate(const QString &request, const QString &refusedWhat)
+bool OrvDevice::passShowGate(const QString &request, const QString &refusedWhat)
 {
     const QString refusal = showRequestRefusal();
     if (refusal.isEmpty())
-        return ShowRequestPass(request);
+        return true;
     emit requestRefused(request, refusedWhat + refusal);
-    return std::nullopt;
+    return false;
 }
 
 bool OrvDevice::acceptsShowRequest(const QString &request)
 {
-    return passShowGate(request).has_value();
+    return passShowGate(request);
 }
 
 void OrvDevice::rename(const QString &requestedName)
@@ -415,16 +415,18 @@ void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelI
 {
     if (!m_parameterModel)
         return;
+    // The mixer's report: the labels (the channels' names among them) are
+    // written here, as the mixer has them.
     QList<Parameter *> list;
     switch (target) {
     case ORV_TARGET_SNAPSHOT:
-        list = m_parameterModel->snapshotStringParameterList();
+        list = m_parameterModel->snapshotStringParameterList(MixerStateKey());
         break;
     case ORV_TARGET_SHOW:
         list = m_parameterModel->showStringParameterList();
         break;
     case ORV_TARGET_GLOBAL:
-        list = m_parameterModel->globalStringParameterList();
+        list = m_parameterModel->globalStringParameterList(MixerStateKey());
         break;
     default:
         break;
@@ -434,45 +436,49 @@ void OrvDevice::update_string_parameter(bool compareOnly, int target, int labelI
     list.at(labelId)->externalValueReceived(compareOnly, text, ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
 }
 
-void OrvDevice::triggerLoadSnapshot(const ShowRequestPass &, SnapshotRequest request)
+void OrvDevice::triggerLoadSnapshot(const ShowRequestPass<ShowDoor::LoadSnapshot> &, SnapshotRequest request)
 {
     emit trigger_load_snapshot(request, QPrivateSignal());
 }
-void OrvDevice::triggerStoreSnapshot(const ShowRequestPass &, SnapshotRequest request)
+void OrvDevice::triggerStoreSnapshot(const ShowRequestPass<ShowDoor::StoreSnapshot> &, SnapshotRequest request)
 {
     emit trigger_store_snapshot(request, QPrivateSignal());
 }
-void OrvDevice::triggerDeleteSnapshot(const ShowRequestPass &, SnapshotRequest request)
+void OrvDevice::triggerDeleteSnapshot(const ShowRequestPass<ShowDoor::DeleteSnapshot> &, SnapshotRequest request)
 {
     emit trigger_delete_snapshot(request, QPrivateSignal());
 }
-void OrvDevice::triggerNameSnapshot(const ShowRequestPass &, SnapshotRequest request)
+void OrvDevice::triggerNameSnapshot(const ShowRequestPass<ShowDoor::NameSnapshot> &, SnapshotRequest request)
 {
     emit trigger_name_snapshot(request, QPrivateSignal());
 }
-void OrvDevice::triggerWriteShowImage(const ShowRequestPass &, ShowFileRequest request)
+void OrvDevice::triggerWriteShowImage(const ShowRequestPass<ShowDoor::WriteShowImage> &, ShowFileRequest request)
 {
     emit trigger_write_show_image(request, QPrivateSignal());
 }
-void OrvDevice::triggerDeleteShowImage(const ShowRequestPass &, ShowFileRequest request)
+void OrvDevice::triggerDeleteShowImage(const ShowRequestPass<ShowDoor::DeleteShowImage> &, ShowFileRequest request)
 {
     emit trigger_delete_show_image(request, QPrivateSignal());
 }
-void OrvDevice::triggerWriteShowNotes(const ShowRequestPass &, ShowFileRequest request)
+void OrvDevice::triggerWriteShowNotes(const ShowRequestPass<ShowDoor::WriteShowNotes> &, ShowFileRequest request)
 {
     emit trigger_write_show_notes(request, QPrivateSignal());
 }
-void OrvDevice::triggerDeleteShowNotes(const ShowRequestPass &, ShowFileRequest request)
+void OrvDevice::triggerDeleteShowNotes(const ShowRequestPass<ShowDoor::DeleteShowNotes> &, ShowFileRequest request)
 {
     emit trigger_delete_show_notes(request, QPrivateSignal());
 }
-void OrvDevice::triggerSetShowParameter(const ShowRequestPass &, ShowValueRequest request)
+void OrvDevice::triggerSetShowParameter(const ShowRequestPass<ShowDoor::SetShowParameter> &, ShowValueRequest request)
 {
     emit trigger_set_show_parameter(request, QPrivateSignal());
 }
-void OrvDevice::triggerNameShow(const ShowRequestPass &, ShowValueRequest request)
+void OrvDevice::triggerNameShow(const ShowRequestPass<ShowDoor::NameShow> &, ShowValueRequest request)
 {
     emit trigger_name_show(request, QPrivateSignal());
+}
+void OrvDevice::triggerPushShow(const ShowRequestPass<ShowDoor::PushShow> &, const QString &archivePath)
+{
+    emit trigger_push_show(this, archivePath, QPrivateSignal());
 }
 
 void OrvDevice::syncingDidChange(bool syncing)

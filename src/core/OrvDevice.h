@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include <cstddef>
@@ -34,20 +33,42 @@ class RtaManager;
 class Show;
 class WifiSettings;
 
-// What the show gate let through: only the gate makes one and hands it,
-// never empty, to what OrvDevice::throughShowGate runs past it. Every show
-// request to the connection (OrvDevice's trigger* functions) takes one, so no
-// show edit reaches a mixer without the gate asked first. It names the
-// request it was asked for.
+// The doors of the show gate: each kind of show request the connection
+// takes, and a Load's archive. A pass names its door in its type, so a pass
+// asked for one door opens no other.
+enum class ShowDoor {
+    LoadSnapshot,
+    StoreSnapshot,
+    DeleteSnapshot,
+    NameSnapshot,
+    WriteShowImage,
+    DeleteShowImage,
+    WriteShowNotes,
+    DeleteShowNotes,
+    SetShowParameter,
+    NameShow,
+    PushShow,
+};
+
+// What the show gate let through for one door: only the gate makes one and
+// hands it, never empty, to what OrvDevice::throughShowGate runs past it,
+// for the length of that call. Every show request to the connection
+// (OrvDevice's trigger* functions) takes the pass of its own door, so no
+// show edit reaches a mixer without the gate asked first for it. Neither
+// copied nor moved: what is sent later (after a timer, a worker) asks the
+// gate again. It names the request it was asked for.
+template <ShowDoor Door>
 class ShowRequestPass
 {
 public:
+    ShowRequestPass(const ShowRequestPass &) = delete;
+    ShowRequestPass &operator=(const ShowRequestPass &) = delete;
     const QString &request() const { return m_request; }
 
 private:
     friend class OrvDevice;
     explicit ShowRequestPass(const QString &request) : m_request(request) {}
-    QString m_request;
+    const QString m_request;
 };
 
 // One mixer, connected or not: its identity, the per-device objects it owns
@@ -214,15 +235,16 @@ public:
     // parameters that are the show's or name its images ask it themselves
     // (admitsWrite), whoever writes them. A refusal
     // is said once (requestRefused: refusedWhat, then why) and runs
-    // nothing; let through, pass runs with the gate's pass, which is what a
-    // show request to the connection takes. True when let through.
-    template <typename Pass>
-    bool throughShowGate(const QString &request, Pass &&pass, const QString &refusedWhat = QString())
+    // nothing; let through, run runs with the gate's pass for Door, which is
+    // what a show request of that door to the connection takes. True when
+    // let through.
+    template <ShowDoor Door, typename Run>
+    bool throughShowGate(const QString &request, Run &&run, const QString &refusedWhat = QString())
     {
-        const std::optional<ShowRequestPass> passed = passShowGate(request, refusedWhat);
-        if (!passed)
+        if (!passShowGate(request, refusedWhat))
             return false;
-        std::forward<Pass>(pass)(*passed);
+        const ShowRequestPass<Door> pass(request);
+        std::forward<Run>(run)(pass);
         return true;
     }
     // The gate for doors that send nothing themselves: false when refused
@@ -311,17 +333,20 @@ public:
     Q_INVOKABLE bool hasController() const;
     Q_INVOKABLE bool hasRecordPlay() const;
 
-    // The show requests to the connection, each only with the gate's pass.
-    void triggerLoadSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
-    void triggerStoreSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
-    void triggerDeleteSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
-    void triggerNameSnapshot(const ShowRequestPass &pass, SnapshotRequest request);
-    void triggerWriteShowImage(const ShowRequestPass &pass, ShowFileRequest request);
-    void triggerDeleteShowImage(const ShowRequestPass &pass, ShowFileRequest request);
-    void triggerWriteShowNotes(const ShowRequestPass &pass, ShowFileRequest request);
-    void triggerDeleteShowNotes(const ShowRequestPass &pass, ShowFileRequest request);
-    void triggerSetShowParameter(const ShowRequestPass &pass, ShowValueRequest request);
-    void triggerNameShow(const ShowRequestPass &pass, ShowValueRequest request);
+    // The show requests to the connection, each only with the gate's pass
+    // of its own door.
+    void triggerLoadSnapshot(const ShowRequestPass<ShowDoor::LoadSnapshot> &pass, SnapshotRequest request);
+    void triggerStoreSnapshot(const ShowRequestPass<ShowDoor::StoreSnapshot> &pass, SnapshotRequest request);
+    void triggerDeleteSnapshot(const ShowRequestPass<ShowDoor::DeleteSnapshot> &pass, SnapshotRequest request);
+    void triggerNameSnapshot(const ShowRequestPass<ShowDoor::NameSnapshot> &pass, SnapshotRequest request);
+    void triggerWriteShowImage(const ShowRequestPass<ShowDoor::WriteShowImage> &pass, ShowFileRequest request);
+    void triggerDeleteShowImage(const ShowRequestPass<ShowDoor::DeleteShowImage> &pass, ShowFileRequest request);
+    void triggerWriteShowNotes(const ShowRequestPass<ShowDoor::WriteShowNotes> &pass, ShowFileRequest request);
+    void triggerDeleteShowNotes(const ShowRequestPass<ShowDoor::DeleteShowNotes> &pass, ShowFileRequest request);
+    void triggerSetShowParameter(const ShowRequestPass<ShowDoor::SetShowParameter> &pass, ShowValueRequest request);
+    void triggerNameShow(const ShowRequestPass<ShowDoor::NameShow> &pass, ShowValueRequest request);
+    // A Load's packed show archive, to be sent whole to this mixer.
+    void triggerPushShow(const ShowRequestPass<ShowDoor::PushShow> &pass, const QString &archivePath);
 
     // Used by the mixer list when it moves mixer objects between its lists.
     static OrvDevice *wireless2wired(OrvDevice *device);
@@ -360,6 +385,7 @@ signals:
     void trigger_delete_show_notes(ShowFileRequest request, QPrivateSignal);
     void trigger_set_show_parameter(ShowValueRequest request, QPrivateSignal);
     void trigger_name_show(ShowValueRequest request, QPrivateSignal);
+    void trigger_push_show(OrvDevice *mixer, QString archivePath, QPrivateSignal);
     // The connection, or the show before it asked the connection, refused a
     // request of this mixer and sent nothing (the request's slot name and a
     // text for the user).
@@ -391,9 +417,9 @@ public slots:
     void setName(QString name);
 
 private:
-    // The gate itself, for throughShowGate and the doors of this object.
-    [[nodiscard]] std::optional<ShowRequestPass> passShowGate(const QString &request,
-                                                              const QString &refusedWhat = QString());
+    // The gate itself, for throughShowGate and the doors of this object:
+    // false when refused (said).
+    [[nodiscard]] bool passShowGate(const QString &request, const QString &refusedWhat = QString());
 
     void applySyncing(bool syncing);
     static QString showNotStoredText(const QString &modelName);

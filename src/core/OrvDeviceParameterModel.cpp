@@ -75,14 +75,34 @@ Parameter* OrvDeviceParameterModel::snapshotParameterFromID(int id) const
     return elementAt(m_snapshotParameters, id);
 }
 
-Parameter* OrvDeviceParameterModel::globalStringParameterFromID(int id) const
+const Parameter* OrvDeviceParameterModel::globalStringParameterFromID(int id) const
 {
     return elementAt(m_globalStringParameters, id);
 }
 
-Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(int id) const
+const Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(int id) const
 {
     return elementAt(m_snapshotStringParameters, id);
+}
+
+Parameter* OrvDeviceParameterModel::globalStringParameterFromID(const MixerStateKey&, int id) const
+{
+    return elementAt(m_globalStringParameters, id);
+}
+
+Parameter* OrvDeviceParameterModel::snapshotStringParameterFromID(const MixerStateKey&, int id) const
+{
+    return elementAt(m_snapshotStringParameters, id);
+}
+
+QList<const Parameter*> OrvDeviceParameterModel::globalStringParameterList() const
+{
+    return readOnlyParameters(m_globalStringParameters);
+}
+
+QList<const Parameter*> OrvDeviceParameterModel::snapshotStringParameterList() const
+{
+    return readOnlyParameters(m_snapshotStringParameters);
 }
 
 QList<Parameter*> OrvDeviceParameterModel::parametersFrom(

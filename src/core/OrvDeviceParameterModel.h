@@ -29,8 +29,9 @@ class OrvParameterDictionaryTree;
 // Per-control accessors: the 572 accessors are declared once, from
 // OrvParameterAccessors.def, each virtual and returning null here, and each
 // Q_INVOKABLE but the channels' names. A name is given only through its
-// Channel, whose gate decides whether it is taken: the eleven name
-// accessors hand out a read-only parameter, and the writable one takes a
+// Channel, whose gate decides whether it is taken: the twelve name
+// accessors (each kind's names, and name(), every snapshot label from 2 on)
+// hand out a read-only parameter, and the writable one takes a
 // ChannelNameKey, which only Channel makes. A concrete model overrides
 // exactly the ones its tables hold, WITHOUT Q_INVOKABLE (QML calls the base's
 // meta-method, which dispatches to the override), the names in their keyed
@@ -88,6 +89,24 @@ public:
     ChannelNameKey& operator=(const ChannelNameKey&) = delete;
 };
 
+// The key to the writable label lists, the channels' names among them: only
+// what stands for the mixer or for a whole state makes one (the mixer
+// object, which applies the connection's reports; a snapshot, whose recall
+// sets a whole state; the mixer list, which copies one to the offline
+// mixer). Every other class reads the labels, and a name is given through
+// its Channel. Neither copied nor kept.
+class MixerStateKey
+{
+    friend class OrvDevice;
+    friend class Snapshot;
+    friend class MixerManager;
+    MixerStateKey() {}
+
+public:
+    MixerStateKey(const MixerStateKey&) = delete;
+    MixerStateKey& operator=(const MixerStateKey&) = delete;
+};
+
 class OrvDeviceParameterModel : public QObject
 {
     Q_OBJECT
@@ -101,9 +120,13 @@ public:
     QList<Parameter*> infoParameterList() const { return m_infoParameters; }
     QList<Parameter*> showParameterList() const { return m_showParameters; }
     QList<Parameter*> snapshotParameterList() const { return m_snapshotParameters; }
-    QList<Parameter*> globalStringParameterList() const { return m_globalStringParameters; }
     QList<Parameter*> showStringParameterList() const { return m_showStringParameters; }
-    QList<Parameter*> snapshotStringParameterList() const { return m_snapshotStringParameters; }
+    // The global and snapshot labels hold the channels' names: read only,
+    // and writable with the key alone (a copy of the list each).
+    QList<const Parameter*> globalStringParameterList() const;
+    QList<const Parameter*> snapshotStringParameterList() const;
+    QList<Parameter*> globalStringParameterList(const MixerStateKey&) const { return m_globalStringParameters; }
+    QList<Parameter*> snapshotStringParameterList(const MixerStateKey&) const { return m_snapshotStringParameters; }
     QList<MeterParameter*> meterParameterList() const { return m_meterParameters; }
 
     int numberOfShowParameters() const { return m_showParameters.size(); }
@@ -113,8 +136,10 @@ public:
     Parameter* globalParameterFromID(int id) const;
     Parameter* showParameterFromID(int id) const;
     Parameter* snapshotParameterFromID(int id) const;
-    Parameter* globalStringParameterFromID(int id) const;
-    Parameter* snapshotStringParameterFromID(int id) const;
+    const Parameter* globalStringParameterFromID(int id) const;
+    const Parameter* snapshotStringParameterFromID(int id) const;
+    Parameter* globalStringParameterFromID(const MixerStateKey& key, int id) const;
+    Parameter* snapshotStringParameterFromID(const MixerStateKey& key, int id) const;
 
     // Parameters of one numeric target (2 to 5) whose seven address keys each
     // lie in the given list; an empty list matches any value. Instances are

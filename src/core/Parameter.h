@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAtomicInteger>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -173,3 +174,10 @@ private:
     mutable QMutex m_syncedTextLock;
     QString m_syncedText;
 };
+
+// The same parameters, to hear and read only: what a list handed out read
+// only holds.
+inline QList<const Parameter*> readOnlyParameters(const QList<Parameter*>& list)
+{
+    return QList<const Parameter*>(list.cbegin(), list.cend());
+}

@@ -331,6 +331,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, mixer, &OrvDevice::trigger_delete_show_notes, &c->requests(), &DeviceRequests::triggerDeleteShowNotes);
     wire(on, mixer, &OrvDevice::trigger_set_show_parameter, &c->requests(), &DeviceRequests::triggerSetShowParameter);
     wire(on, mixer, &OrvDevice::trigger_name_show, &c->requests(), &DeviceRequests::triggerNameShow);
+    wire(on, mixer, &OrvDevice::trigger_push_show, &c->requests(), &DeviceRequests::triggerPushShow);
     wire(on, &c->events(), &ConnectionEvents::request_refused, mixer, &OrvDevice::requestRefused);
     // The application joins the mixer's parameters (both ways), recorders
     // and the show library with the connection.
@@ -563,7 +564,7 @@ void wireSpeakerFull(bool on, SkerryDevice* speaker, CarilloDevice* c)
     // outbox on the speaker's thread.
     ParameterOutbox::wire(on, *c, speaker, [speaker] {
         SkerryDeviceParameterModel* model = speaker->parameterModel();
-        return model ? model->userParameterList() : QList<Parameter*>();
+        return model ? readOnlyParameters(model->userParameterList()) : QList<const Parameter*>();
     });
 }
 

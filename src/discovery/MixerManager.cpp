@@ -172,24 +172,23 @@ void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
     // The strip layout is rebuilt once after the copy, not at each
     // assignment and link copied.
     OrvDevice::BulkChange bulk(to);
-    using Lookup = Parameter* (OrvDeviceParameterModel::*)(int) const;
-    const struct {
-        QList<Parameter*> list;
-        Lookup lookup;
-    } lists[] = {
-        { source->globalParameterList(), &OrvDeviceParameterModel::globalParameterFromID },
-        { source->globalStringParameterList(), &OrvDeviceParameterModel::globalStringParameterFromID },
-        { source->snapshotParameterList(), &OrvDeviceParameterModel::snapshotParameterFromID },
-        { source->snapshotStringParameterList(), &OrvDeviceParameterModel::snapshotStringParameterFromID },
+    // A whole state: the labels (the channels' names among them) too.
+    const MixerStateKey key;
+    const QList<Parameter*> lists[][2] = {
+        { source->globalParameterList(), target->globalParameterList() },
+        { source->globalStringParameterList(key), target->globalStringParameterList(key) },
+        { source->snapshotParameterList(), target->snapshotParameterList() },
+        { source->snapshotStringParameterList(key), target->snapshotStringParameterList(key) },
         // The show's values (the channel safes): a show loaded after the copy
         // sets them again from its own.
-        { source->showParameterList(), &OrvDeviceParameterModel::showParameterFromID },
+        { source->showParameterList(), target->showParameterList() },
     };
     for (const auto& entry : lists) {
-        for (int id = 0; id < entry.list.size(); ++id) {
-            Parameter* in = (source->*entry.lookup)(id);
-            Parameter* out = (target->*entry.lookup)(id);
-            // Compatible models share one layout; a missing id is skipped.
+        // Compatible models share one layout; an id the target lacks is
+        // skipped.
+        for (int id = 0; id < entry[0].size() && id < entry[1].size(); ++id) {
+            Parameter* in = entry[0].at(id);
+            Parameter* out = entry[1].at(id);
             if (in && out)
                 out->setLocalValue(in->getValue(), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         }

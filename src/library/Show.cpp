@@ -325,7 +325,7 @@ void Show::setName(QString name)
         if (!isOnlineDevice(device) || device->getCurrentShow() != this)
             continue;
         held = true;
-        device->throughShowGate(QStringLiteral("setName"), [&](const ShowRequestPass& pass) {
+        device->throughShowGate<ShowDoor::NameShow>(QStringLiteral("setName"), [&](const auto& pass) {
             if (!device->lockVolatileShowOperations())
                 return;
             if (Parameter* showName = device->parameterModel() ? device->parameterModel()->showName() : nullptr)
@@ -365,7 +365,7 @@ void Show::setShowParameterAt(unsigned id, const QVariant& value)
         internalSetShowParameterAt(id, value, timestamp);
         return;
     }
-    device->throughShowGate(QStringLiteral("setShowParameter"), [&](const ShowRequestPass& pass) {
+    device->throughShowGate<ShowDoor::SetShowParameter>(QStringLiteral("setShowParameter"), [&](const auto& pass) {
         if (!device->lockVolatileShowOperations())
             return;
         ShowValueRequest request;
@@ -582,7 +582,7 @@ void Show::removeUserImages(const QList<QVariant>& fileIds)
         internalRemoveUserImages(fileIds);
         return;
     }
-    device->throughShowGate(QStringLiteral("removeUserImages"), [&](const ShowRequestPass& pass) {
+    device->throughShowGate<ShowDoor::DeleteShowImage>(QStringLiteral("removeUserImages"), [&](const auto& pass) {
         if (device->lockVolatileShowOperations()) {
             ShowFileRequest request;
             for (const QVariant& id : fileIds)

@@ -20,7 +20,6 @@ class OrvDevice;
 class OrvDeviceParameterModel;
 class QImage;
 class Parameter;
-class ShowRequestPass;
 class Snapshot;
 class UserImageList;
 

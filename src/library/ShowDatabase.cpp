@@ -804,23 +804,28 @@ void ShowDatabase::pushShowToDevice(Show* show, OrvDevice* device)
         show->loadOntoDevice(device);
         return;
     }
-    const QString refusedWhat = show->getName().isEmpty()
-        ? QStringLiteral("The Show was not loaded. ")
-        : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName()));
-    device->throughShowGate(
+    device->throughShowGate<ShowDoor::PushShow>(
         QStringLiteral("pushShowToDevice"),
-        [&](const ShowRequestPass& pass) {
+        [&](const auto&) {
             begin();
-            // The archive is packed meanwhile, off this thread.
+            // The archive is packed meanwhile, off this thread. The delay
+            // carries no pass: the archive asks the gate again as it leaves.
             startPacking(show, device, 1);
             QPointer<Show> target(show);
             QPointer<OrvDevice> mixer(device);
-            QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer, pass] {
+            QTimer::singleShot(LibraryTimings::current().pushSecondHalfMs, this, [this, target, mixer] {
                 if (mixer)
-                    signalPushShowOntoDevice(pass, target, mixer);
+                    signalPushShowOntoDevice(target, mixer);
             });
         },
-        refusedWhat);
+        notLoadedText(show));
+}
+
+QString ShowDatabase::notLoadedText(const Show* show)
+{
+    return !show || show->getName().isEmpty()
+        ? QStringLiteral("The Show was not loaded. ")
+        : QStringLiteral("The Show %1 was not loaded. ").arg(quotedName(show->getName()));
 }
 
 void ShowDatabase::pushCurrentShowToDevice(OrvDevice* device)

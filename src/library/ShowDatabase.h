@@ -18,7 +18,6 @@
 
 class OrvDevice;
 class OrvDeviceParameterModel;
-class ShowRequestPass;
 class QFile;
 class Show;
 
@@ -84,11 +83,6 @@ public:
     // How many were added; a staged show that cannot be moved into place or
     // loaded is removed. folderRefused as above, for the moves.
     [[nodiscard]] int addStagedShows(const QStringList& workFolders, bool* folderRefused = nullptr);
-    // The second half of a push, 200 ms after the first, with the pass the
-    // mixer's show gate gave the first. The archive is packed on a worker
-    // from the first half on, so the wait covers it; the archive is
-    // announced once both are over (ShowDatabaseTransfers.cpp).
-    void signalPushShowOntoDevice(const ShowRequestPass& pass, Show* show, OrvDevice* device);
     Show* pulledShow() const;
 
     static QDir versionFiveDirectory();
@@ -171,7 +165,6 @@ signals:
     // A push that ends before anything reaches the mixer. reason says why
     // for the user; empty when the mixer's show operations were taken.
     void pushShowFailed(OrvDevice* device, QString reason);
-    void triggerPushShow(OrvDevice* device, QString zippedShowPath);
     // A background duplicate is over: the copy, or null when it failed.
     void showDuplicated(Show* copy);
 
@@ -216,6 +209,14 @@ private:
 
     // A push's archive, packed on a worker (ShowDatabaseTransfers.cpp).
     struct PendingPush;
+    // The second half of a push, 200 ms after the first. The archive is
+    // packed on a worker from the first half on, so the wait covers it; the
+    // archive goes to the mixer once both are over, past the mixer's show
+    // gate asked again then: no pass outlives the question it answered
+    // (ShowDatabaseTransfers.cpp).
+    void signalPushShowOntoDevice(Show* show, OrvDevice* device);
+    // What a refused Load says before the gate's reason.
+    static QString notLoadedText(const Show* show);
     void startPacking(Show* show, OrvDevice* device, int attempt);
     void packingFinished(PendingPush* push);
     void deliverPush(PendingPush* push);

@@ -4,7 +4,8 @@
 // so the 200 ms before its second half cover the packing. The second half
 // (show operations locked) announces the archive once the packing is done,
 // and only when the show's files are still those that were packed;
-// otherwise it packs again.
+// otherwise it packs again. The archive goes to the connection past the
+// mixer's show gate, asked then: no pass is kept over the wait.
 //
 // Pull: the connection says when the downloaded archive is whole; a worker
 // unpacks it into a work folder of the library and reads the show there
@@ -88,7 +89,7 @@ void ShowDatabase::startPacking(Show* show, OrvDevice* device, int attempt)
     watcher->setFuture(TransferArchiveWorker::pack(push->files, push->archive, OrvDeviceCompression::transferArchiveLevel));
 }
 
-void ShowDatabase::signalPushShowOntoDevice(const ShowRequestPass&, Show* show, OrvDevice* device)
+void ShowDatabase::signalPushShowOntoDevice(Show* show, OrvDevice* device)
 {
     if (!device)
         return;
@@ -163,7 +164,18 @@ void ShowDatabase::deliverPush(PendingPush* push)
         failPush(device, QStringLiteral("its packed archive could not be put in the temporary folder."));
         return;
     }
-    emit triggerPushShow(device, path);
+    // The archive leaves only past the mixer's show gate, asked again now:
+    // the mixer's show may have become one this computer does not store
+    // since the Load began. Refused (said), nothing is sent and the push
+    // ends as the connection ends one it refuses.
+    const bool sent = device->throughShowGate<ShowDoor::PushShow>(
+        QStringLiteral("pushShowToDevice"), [&](const auto& pass) { device->triggerPushShow(pass, path); },
+        notLoadedText(push->show));
+    if (!sent) {
+        QFile::remove(path);
+        cancelShowPushForDevice(device);
+        device->unlockShowOperations();
+    }
 }
 
 void ShowDatabase::failPush(OrvDevice* device, const QString& cause)

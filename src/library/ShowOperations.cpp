@@ -277,7 +277,7 @@ void Show::loadSnapshotAtIndex(int index)
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        device->throughShowGate(QStringLiteral("loadSnapshotAtIndex"), [&](const ShowRequestPass& pass) {
+        device->throughShowGate<ShowDoor::LoadSnapshot>(QStringLiteral("loadSnapshotAtIndex"), [&](const auto& pass) {
             // Not asked of the mixer either: the window could not follow its recall.
             if (!snapshotReadable(index, device, false))
                 return;
@@ -425,7 +425,7 @@ void Show::storeSnapshotAtIndex(int index)
     }
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        device->throughShowGate(QStringLiteral("storeSnapshotAtIndex"), [&](const ShowRequestPass& pass) {
+        device->throughShowGate<ShowDoor::StoreSnapshot>(QStringLiteral("storeSnapshotAtIndex"), [&](const auto& pass) {
             // Refused before the mixer is asked or the recalled snapshot is marked.
             if (adds && !freeRecordUsable(index, device))
                 return;
@@ -563,7 +563,7 @@ void Show::deleteSnapshotAtIndex(int index)
         return;
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        device->throughShowGate(QStringLiteral("deleteSnapshotAtIndex"), [&](const ShowRequestPass& pass) {
+        device->throughShowGate<ShowDoor::DeleteSnapshot>(QStringLiteral("deleteSnapshotAtIndex"), [&](const auto& pass) {
             m_cleanAfterDelete = true;
             const quint32 timestamp = now();
             if (!device->lockVolatileShowOperations())
@@ -657,7 +657,7 @@ void Show::setSnapshotNameAtIndex(int index, QString name)
     const quint32 timestamp = now();
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        device->throughShowGate(QStringLiteral("setSnapshotNameAtIndex"), [&](const ShowRequestPass& pass) {
+        device->throughShowGate<ShowDoor::NameSnapshot>(QStringLiteral("setSnapshotNameAtIndex"), [&](const auto& pass) {
             SnapshotRequest record;
             record.snapshot = index;
             record.name = name;
@@ -747,7 +747,7 @@ void Show::setShowImage(QImage* image)
             finishSetImage();
         return;
     }
-    device->throughShowGate(QStringLiteral("setShowImage"), [&](const ShowRequestPass& pass) {
+    device->throughShowGate<ShowDoor::WriteShowImage>(QStringLiteral("setShowImage"), [&](const auto& pass) {
         if (!device->lockVolatileShowOperations()) {
             qCWarning(lcLibrary, "Cannot set show image, volatile show operations are locked");
             return;
@@ -896,7 +896,7 @@ void Show::addUserImage(QString path, Channel* channel)
         });
         return;
     }
-    device->throughShowGate(QStringLiteral("addUserImage"), [&](const ShowRequestPass& pass) {
+    device->throughShowGate<ShowDoor::WriteShowImage>(QStringLiteral("addUserImage"), [&](const auto& pass) {
         placeUserImage(path, channel, [&](int n) {
             if (!device->lockVolatileShowOperations()) {
                 qCWarning(lcLibrary, "Cannot add user image. Volatile show operations are locked.");
@@ -1061,7 +1061,7 @@ void Show::setNotes(QString notes)
     };
     OrvDevice* device = ShowDeviceLocator::currentDevice();
     if (online(device)) {
-        device->throughShowGate(QStringLiteral("setNotes"), [&](const ShowRequestPass& pass) {
+        device->throughShowGate<ShowDoor::WriteShowNotes>(QStringLiteral("setNotes"), [&](const auto& pass) {
             if (!device->lockVolatileShowOperations())
                 return;
             if (!stage()) {
@@ -1105,7 +1105,7 @@ void Show::removeNotes()
         internalRemoveNotes(timestamp);
         return;
     }
-    device->throughShowGate(QStringLiteral("removeNotes"), [&](const ShowRequestPass& pass) {
+    device->throughShowGate<ShowDoor::DeleteShowNotes>(QStringLiteral("removeNotes"), [&](const auto& pass) {
         if (!device->lockVolatileShowOperations())
             return;
         ShowFileRequest record;

@@ -92,7 +92,7 @@ bool Snapshot::writeToFile(const QString& path, OrvDevice* device, quint32* crc,
     if (!model || path.isEmpty())
         return false;
     const QList<Parameter*> parameters = model->snapshotParameterList();
-    const QList<Parameter*> labels = model->snapshotStringParameterList();
+    const QList<const Parameter*> labels = model->snapshotStringParameterList();
     QByteArray values(parameters.size() * 4, '\0');
     char* out = values.data();
     // A store the mixer made holds the mixer's values: of a change of the
@@ -253,10 +253,12 @@ bool Snapshot::recallSnapshotAtPath(const QString& path, OrvDevice* device)
                                          ParameterEnums::SPECIAL_SETTER::SETTER_RECALL);
     }
 
-    const int labelCount = model->snapshotStringParameterList().size();
+    // A recall sets the whole state, the labels (the channels' names among
+    // them) too.
+    const QList<Parameter*> labels = model->snapshotStringParameterList(MixerStateKey());
     const int storedLabels = int(strings.size() / labelSize);
-    for (int id = 0; id < labelCount && id < storedLabels; ++id) {
-        Parameter* label = model->snapshotStringParameterFromID(id);
+    for (int id = 0; id < labels.size() && id < storedLabels; ++id) {
+        Parameter* label = labels.at(id);
         if (!label || isChannelSafed(device, label, &values))
             continue;
         const QString text = ShowData::textOfField(strings.constData() + id * labelSize, labelSize);

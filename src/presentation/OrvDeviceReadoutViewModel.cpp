@@ -97,7 +97,7 @@ void OrvDeviceReadoutViewModel::hookupParameterChangeSignals(OrvDevice *device)
 
 void OrvDeviceReadoutViewModel::fxTypeChanged(int fx)
 {
-    Parameter *shown = m_lastChangedParameter;
+    const Parameter *shown = m_shown;
     Parameter *type = m_device->fxParameterModel() ? m_device->fxParameterModel()->typeParameter(fx) : nullptr;
     if (!shown || !type)
         return;
@@ -157,35 +157,35 @@ void OrvDeviceReadoutViewModel::parameterValueChanged(Parameter *parameter)
 {
     if (!parameter)
         return;
-    if (parameter != m_lastChangedParameter)
+    if (parameter != m_shown)
         setCurrentParameter(parameter, false);
     updateValue(parameter);
 }
 
 void OrvDeviceReadoutViewModel::setCurrentParameter(Parameter *parameter, bool forceUpdate)
 {
-    if (!parameter || (parameter == m_lastChangedParameter && !forceUpdate))
-        return;
-    m_lastChangedParameter = parameter;
-    updateChannelName(parameter);
-    // The channel step may have put the new channel's fader in its place.
-    updateParameterName(m_lastChangedParameter);
-    if (m_lastChangedParameter)
-        updateValue(m_lastChangedParameter);
-    emit lastChangedParameterChanged();
+    const bool label = parameter && parameter->getFormat() == TOLVAN_FORMAT_STRING;
+    show(parameter, label ? nullptr : parameter, forceUpdate);
 }
 
 void OrvDeviceReadoutViewModel::showNameOf(Channel *channel)
 {
-    const Parameter *name = channel ? channel->nameParameter() : nullptr;
-    OrvDeviceParameterModel *model = m_device ? m_device->parameterModel() : nullptr;
-    if (!name || !model)
+    // The channel hands out its name to read only, and so does the readout.
+    show(channel ? channel->nameParameter() : nullptr, nullptr, true);
+}
+
+void OrvDeviceReadoutViewModel::show(const Parameter *what, Parameter *control, bool forceUpdate)
+{
+    if (!what || (what == m_shown && !forceUpdate))
         return;
-    // The channel hands out its name to read only; the readout shows the
-    // mixer's own parameter at that address.
-    setCurrentParameter(name->getTarget() == ORV_TARGET_GLOBAL ? model->globalStringParameterFromID(name->getPid())
-                                                               : model->snapshotStringParameterFromID(name->getPid()),
-                        true);
+    m_shown = what;
+    m_lastChangedParameter = control;
+    updateChannelName(what);
+    // The channel step may have put the new channel's fader in its place;
+    // a label has no control names or values.
+    updateParameterName(m_lastChangedParameter);
+    updateValue(m_lastChangedParameter);
+    emit lastChangedParameterChanged();
 }
 
 void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
@@ -199,7 +199,8 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
         return;
     }
     Parameter *fader = channel->faderParameter();
-    if (fader && fader != m_lastChangedParameter) {
+    if (fader && fader != m_shown) {
+        m_shown = fader;
         m_lastChangedParameter = fader;
         updateChannelName(fader);
         updateParameterName(fader);
@@ -211,12 +212,11 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
 
 bool OrvDeviceReadoutViewModel::showsControlOf(const Channel *channel) const
 {
-    if (!m_lastChangedParameter || !channel)
+    if (!m_shown || !channel)
         return false;
-    if (Channel *fxReturn = fxReturnOf(m_lastChangedParameter))
+    if (Channel *fxReturn = fxReturnOf(m_shown))
         return fxReturn->getType() == channel->getType() && fxReturn->getInstance() == channel->getInstance();
-    return m_lastChangedParameter->getChannel() == int(channel->getType())
-           && m_lastChangedParameter->getChannelInstance() == channel->getInstance() + 1;
+    return m_shown->getChannel() == int(channel->getType()) && m_shown->getChannelInstance() == channel->getInstance() + 1;
 }
 
 void OrvDeviceReadoutViewModel::followLinkOf(Channel *channel)
@@ -232,8 +232,8 @@ void OrvDeviceReadoutViewModel::followLinkOf(Channel *channel)
 
 void OrvDeviceReadoutViewModel::currentChannelLinkChanged()
 {
-    if (m_lastChangedParameter)
-        updateChannelName(m_lastChangedParameter);
+    if (m_shown)
+        updateChannelName(m_shown);
 }
 
 void OrvDeviceReadoutViewModel::setIsRadioButtonPress(bool value)
@@ -273,7 +273,7 @@ void OrvDeviceReadoutViewModel::setChannelNames(const QStringList &names)
     emit channelNamesCountChanged();
 }
 
-void OrvDeviceReadoutViewModel::updateChannelName(Parameter *parameter)
+void OrvDeviceReadoutViewModel::updateChannelName(const Parameter *parameter)
 {
     if (!parameter)
         return;

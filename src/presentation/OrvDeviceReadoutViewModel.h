@@ -19,7 +19,11 @@ class Parameter;
 class OrvDeviceReadoutViewModel : public QObject
 {
     Q_OBJECT
+    // The shown control, for the value field to write; null while a
+    // channel's name is shown (showsName), which QML reads from the channel
+    // names and never writes here.
     Q_PROPERTY(Parameter *lastChangedParameter READ getLastChangedParameter NOTIFY lastChangedParameterChanged)
+    Q_PROPERTY(bool showsName READ showsName NOTIFY lastChangedParameterChanged)
     Q_PROPERTY(Channel *currentChannel READ getCurrentChannel NOTIFY currentChannelChanged)
     Q_PROPERTY(QStringList channelNames READ getChannelNames NOTIFY channelNamesChanged)
     Q_PROPERTY(QStringList parameterNames READ getParameterNames NOTIFY parameterNamesChanged)
@@ -38,14 +42,16 @@ public:
     explicit OrvDeviceReadoutViewModel(OrvDevice *device);
 
     Parameter *getLastChangedParameter() const { return m_lastChangedParameter; }
+    bool showsName() const { return m_shown && !m_lastChangedParameter; }
 
     // Makes the channel current; when the shown control belongs to another
     // channel, the channel's fader becomes the shown control.
     void setCurrentChannel(Channel *channel);
     // Shows the parameter; the one already shown is redone only when forced.
+    // A label (a channel's name typed in) is shown as a name, read only.
     Q_INVOKABLE void setCurrentParameter(Parameter *parameter, bool forceUpdate = false);
-    // Shows the channel's name (given in the channel menu), redone when it
-    // is shown already.
+    // Shows the channel's name (given in the channel menu), read only,
+    // redone when it is shown already.
     Q_INVOKABLE void showNameOf(Channel *channel);
 
     // The one or two lines naming the control; empty where no rule applies.
@@ -97,7 +103,10 @@ private:
     // preset, a recall, the mixer): a typed row of the type it ran shown
     // gives its place to the return's type id, which reads the new type.
     void fxTypeChanged(int fx);
-    void updateChannelName(Parameter *parameter);
+    // Shows what (a control, or a label read only), control the same
+    // parameter writable or null for a label.
+    void show(const Parameter *what, Parameter *control, bool forceUpdate);
+    void updateChannelName(const Parameter *parameter);
     void updateParameterName(Parameter *parameter);
     void updateValue(Parameter *parameter);
     void updateForChannel(Channel *channel, const QString &text, bool keepUnlinkedName);
@@ -126,6 +135,9 @@ private:
     QStringList m_channelNames;
     QStringList m_parameterNames;
     QStringList m_values;
+    // What is shown, and the same when it is a control: a label shown (a
+    // channel's name) is never handed out writable.
+    const Parameter *m_shown = nullptr;
     Parameter *m_lastChangedParameter = nullptr;
     Channel *m_currentChannel = nullptr;
     QMetaObject::Connection m_linkConnection;

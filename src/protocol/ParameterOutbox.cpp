@@ -74,11 +74,11 @@ ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, 
 
 ParameterOutbox::~ParameterOutbox() = default;
 
-void ParameterOutbox::watch(const QList<Parameter*>& parameters)
+void ParameterOutbox::watch(const QList<const Parameter*>& parameters)
 {
     // Each change names its parameter: sender() would walk every connection
     // of this outbox for each change.
-    for (Parameter* parameter : parameters) {
+    for (const Parameter* parameter : parameters) {
         if (parameter)
             connect(parameter, &Parameter::valueReadyToBeSent, this, [this, parameter] { take(parameter); });
     }

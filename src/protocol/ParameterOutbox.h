@@ -30,7 +30,8 @@ class ParameterOutbox : public QObject, public DeviceOutbox
     Q_OBJECT
 
 public:
-    using ParameterLists = std::function<QList<Parameter*>()>;
+    // Read only: the outbox hears and reads the parameters, never writes them.
+    using ParameterLists = std::function<QList<const Parameter*>()>;
 
     // Joins (on) or parts (off) the device's parameters and the connection.
     // Runs on the connection's thread: the ticket is opened or closed here at
@@ -46,7 +47,7 @@ public:
     ~ParameterOutbox() override;
 
     // Hears each parameter's changes from now on.
-    void watch(const QList<Parameter*>& parameters);
+    void watch(const QList<const Parameter*>& parameters);
 
     quint64 ticket() const { return sendTicket; }
     // Compared only: the phase lives on the connection's thread.

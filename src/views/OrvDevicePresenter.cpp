@@ -68,9 +68,10 @@ OrvDevicePresenter::OrvDevicePresenter(OrvDevice *device)
             &OrvDevicePresenter::channelLimitDidChange);
 
     OrvDeviceParameterModel *model = m_device->parameterModel();
-    const QList<Parameter *> snapshot = model->snapshotParameterList() + model->snapshotStringParameterList();
-    for (Parameter *parameter : snapshot)
+    for (Parameter *parameter : model->snapshotParameterList())
         connect(parameter, &Parameter::valueChangedFromQml, this, &OrvDevicePresenter::snapshotParameterValueDidChange);
+    for (const Parameter *label : model->snapshotStringParameterList())
+        connect(label, &Parameter::valueChangedFromQml, this, &OrvDevicePresenter::snapshotParameterValueDidChange);
     for (Parameter *parameter : model->globalParameterList())
         connect(parameter, &Parameter::valueChangedFromQml, this, &OrvDevicePresenter::parameterValueDidChange);
 }

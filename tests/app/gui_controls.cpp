@@ -788,7 +788,7 @@ private slots:
         QVERIFY(notice);
         QVERIFY(!notice->isVisible());
         // A snapshot the mixer cannot have.
-        QVERIFY(mixer->throughShowGate(QStringLiteral("recall snapshot"), [&](const ShowRequestPass& pass) {
+        QVERIFY(mixer->throughShowGate<ShowDoor::LoadSnapshot>(QStringLiteral("recall snapshot"), [&](const auto& pass) {
             mixer->triggerLoadSnapshot(pass, SnapshotRequest { 100, QString(), 0 });
         }));
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());

@@ -923,13 +923,16 @@ private slots:
     // nothing is taken, the window says so, and back, the mixer and the
     // window agree on the name the mixer held. A "Reset" of a channel whose
     // name is the default already changes no name: nothing to send, nothing
-    // to say, whether the mixer is there or not. Each row on a mixer of its
-    // own.
+    // to say, whether the mixer is there or not. The readout showing a
+    // channel's name (as the channel menu shows it) hands QML nothing to
+    // write: a view's write there changes no name and sends nothing. Each
+    // row on a mixer of its own.
     void everyDoorToANamePassesTheGate_data()
     {
         QTest::addColumn<QString>("door");
         QTest::addColumn<bool>("down");
-        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "Reset of a default name", "link" }) {
+        for (const char* door : { "Paste All", "Paste Processing", "Input Channel preset", "Reset", "Reset of a default name", "link",
+                                  "readout name written from QML" }) {
             QTest::addRow("%s, connected", door) << QString::fromLatin1(door) << false;
             QTest::addRow("%s, mixer down", door) << QString::fromLatin1(door) << true;
         }
@@ -947,13 +950,14 @@ private slots:
         QVERIFY(nameHeld(left, QStringLiteral("Left")));
         const bool link = door == QLatin1String("link");
         const bool reset = door.startsWith(QLatin1String("Reset"));
-        const bool unchanged = door == QLatin1String("Reset of a default name");
-        QVERIFY(nameHeld(target, unchanged ? QString() : QStringLiteral("Base")));
+        const bool readout = door.startsWith(QLatin1String("readout"));
+        const bool unchanged = door == QLatin1String("Reset of a default name") || readout;
+        QVERIFY(nameHeld(target, door == QLatin1String("Reset of a default name") ? QString() : QStringLiteral("Base")));
         waitUntilWireDrained();
         // The channel whose name the door gives, and the name it gives.
         Channel* changed = link ? left : target;
-        const QString before = link ? QStringLiteral("Left") : unchanged ? QString() : QStringLiteral("Base");
-        const QString given = reset ? QString() : link ? QStringLiteral("Base") : QStringLiteral("Lead");
+        const QString before = link ? QStringLiteral("Left") : unchanged && !readout ? QString() : QStringLiteral("Base");
+        const QString given = reset ? QString() : link ? QStringLiteral("Base") : readout ? before : QStringLiteral("Lead");
         const Parameter* name = changed->nameParameter();
 
         // The source copied with the menu's "Copy", or as a preset.
@@ -967,6 +971,10 @@ private slots:
         } else if (door == QLatin1String("Input Channel preset")) {
             InputChannelPresetData::copyFromChannel(source, preset);
             QCOMPARE(preset.value(QStringLiteral("channelName")).toString(), QStringLiteral("Lead"));
+        } else if (readout) {
+            // As the channel menu shows a name it gave.
+            mixer->readoutViewModel()->showNameOf(target);
+            QCOMPARE(mixer->readoutViewModel()->getChannelNames(), (QStringList { target->defaultName(), before }));
         }
         QQuickItem* popover = nullptr;
         if (door.startsWith(QLatin1String("Paste"))) {
@@ -981,6 +989,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
         }
         QSignalSpy refused(mixer, &OrvDevice::requestRefused);
+        bool handedOut = false;
         if (door == QLatin1String("Paste All"))
             QVERIFY(gui.click(gui.waitFor(QStringLiteral("pasteAllButton"), popover)));
         else if (door == QLatin1String("Paste Processing"))
@@ -989,6 +998,10 @@ private slots:
             InputChannelPresetData::pasteToChannel(target, preset, QString());
         else if (reset)
             InputChannelPresetData::applyDefaultsToChannel(target);
+        else if (readout)
+            handedOut = gui.eval(QStringLiteral("(function () { var shown = _mixers.currentDevice.readoutViewModel"
+                                                ".lastChangedParameter; if (shown) shown.value = 'Lead'; return shown !== null })()"))
+                            .toBool();
         else
             mixer->channelLinker()->linkChannel(target);
         if (popover)
@@ -1005,6 +1018,7 @@ private slots:
             QCOMPARE(refused.count(), 0);
             QCOMPARE(name->getValue().toString(), given);
         }
+        QVERIFY2(!handedOut, "the readout handed a view a channel's name to write");
         if (!link)
             QTRY_COMPARE(gui.textOf(QStringLiteral("stripName"), strip(QStringLiteral("8"))),
                          down && !before.isEmpty() ? before : given.isEmpty() ? target->defaultName() : given);
@@ -2207,12 +2221,14 @@ private slots:
         // What the window holds, which is what the mixer holds; the
         // snapshot-dirty flag, which the program sets itself, left out.
         OrvDeviceParameterModel* model = mixer->parameterModel();
-        QList<Parameter*> all;
-        all << model->globalParameterList() << model->showParameterList() << model->snapshotParameterList()
-            << model->globalStringParameterList() << model->snapshotStringParameterList();
+        QList<const Parameter*> all;
+        for (const QList<Parameter*>& list :
+             { model->globalParameterList(), model->showParameterList(), model->snapshotParameterList() })
+            all.append(readOnlyParameters(list));
+        all << model->globalStringParameterList() << model->snapshotStringParameterList();
         all.removeAll(model->snapshotDirty());
-        QHash<Parameter*, QVariant> before;
-        for (Parameter* parameter : qAsConst(all))
+        QHash<const Parameter*, QVariant> before;
+        for (const Parameter* parameter : qAsConst(all))
             before.insert(parameter, parameter->getValue());
 
         const int from = simulator->frameCount();
@@ -2241,8 +2257,8 @@ private slots:
         QVERIFY(!mixer->isOnline());
         QVERIFY(!dialog->isShown());
         // The user's changes, all on the strip changed.
-        QList<Parameter*> changed;
-        for (Parameter* parameter : qAsConst(all)) {
+        QList<const Parameter*> changed;
+        for (const Parameter* parameter : qAsConst(all)) {
             if (parameter->getValue() != before.value(parameter))
                 changed << parameter;
         }
@@ -2257,7 +2273,7 @@ private slots:
         // Back: the mixer's values everywhere, and the notice once.
         QVERIFY(bringTheMixerBack(from));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
-        for (Parameter* parameter : qAsConst(changed)) {
+        for (const Parameter* parameter : qAsConst(changed)) {
             QCOMPARE(parameter->getValue(), before.value(parameter));
             if (parameter->getFormat() != TOLVAN_FORMAT_STRING)
                 QCOMPARE(simulator->parameter(parameter->getTarget(), parameter->getPid()), parameter->getBytes());

@@ -132,9 +132,10 @@ private:
                         for (int pid = 0; pid < list.size() && pid < values.size(); ++pid)
                             list.at(pid)->externalBytesReceived(false, list.at(pid)->getFormat(), values.at(pid),
                                                                 ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-                        const QList<Parameter*> texts = model->snapshotStringParameterList();
-                        for (int id = 0; id < texts.size() && id < labels.size(); ++id)
-                            texts.at(id)->setLocalValue(labels.at(id), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+                        // The labels as the mixer reports them.
+                        const int labelCount = qMin(model->snapshotStringParameterList().size(), labels.size());
+                        for (int id = 0; id < labelCount; ++id)
+                            copy->device->update_string_parameter(false, ORV_TARGET_SNAPSHOT, id, labels.at(id));
                         OrvDevice* device = copy->device.get();
                         ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
                         (void)copy->show->internalStoreSnapshotAtIndex(edit.snapshot, at);

@@ -16,6 +16,7 @@
 #include "ConnectionTimings.h"
 #include "DeviceLink.h"
 #include "MixerManager.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDevice.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
@@ -121,7 +122,7 @@ private slots:
         // Changes made in the quit's own turn: a name and values of two
         // kinds of target.
         struct Change {
-            Parameter* parameter;
+            Parameter* parameter; // null for the name
             QVariant value;
             int target;
             int pid;
@@ -145,12 +146,11 @@ private slots:
                 }
             }
         }
-        for (Parameter* p : table->snapshotStringParameterList()) {
-            if (p->getLinkedPid() < 0) {
-                changes.append({ p, QVariant(QStringLiteral("Quit")), p->getTarget(), p->getPid(), true, 0 });
-                break;
-            }
-        }
+        // The name typed as the window types it, through its channel.
+        Channel* named = device->channelModel()->input(0);
+        const Parameter* name = named ? named->nameParameter() : nullptr;
+        QVERIFY(name);
+        changes.append({ nullptr, QVariant(QStringLiteral("Quit")), name->getTarget(), name->getPid(), true, 0 });
         QCOMPARE(changes.size(), 7);
 
         // And a mute clicked on and off again in the window.
@@ -169,8 +169,12 @@ private slots:
         StartupHarness::clearMessages();
         const int leftTarget = leftMute->getTarget();
         const int leftPid = leftMute->getPid();
-        QTimer::singleShot(200, [&, this, signal, button, mute] {
+        QTimer::singleShot(200, [&, this, signal, button, mute, named] {
             for (Change& change : changes) {
+                if (!change.parameter) {
+                    (void)named->giveName(change.value.toString(), Channel::NameTyped);
+                    continue;
+                }
                 change.parameter->setValueFromQml(change.value);
                 change.raw = change.parameter->getBytes();
             }

@@ -361,7 +361,17 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             return m->snapshotParameterFromID(pid);
         return m->globalParameterFromID(pid);
     }
-    Parameter* label(OrvDevice* d, int id) const { return d->parameterModel()->snapshotStringParameterFromID(id); }
+    const Parameter* label(OrvDevice* d, int id) const { return d->parameterModel()->snapshotStringParameterFromID(id); }
+    // The user names the channel whose name is the label, through its
+    // Channel as the window does; false when the name was not taken.
+    static bool typeName(OrvDevice* d, const Parameter* label, const QString& text)
+    {
+        OrvDeviceChannelModel* channels = label ? d->channelModel() : nullptr;
+        Channel* c = channels ? channels->getChannel(OrvEnums::OrvChannel(label->getChannel()),
+                                                     label->getChannelInstance() - 1, Channel::ALWAYS_LINKED_NO)
+                              : nullptr;
+        return c && c->nameParameter() == label && c->giveName(text, Channel::NameTyped);
+    }
     Side& cur() { return sides[current]; }
     OrvDevice* dev() { return cur().device; }
     SimulatedMixer& sim() { return *cur().sim; }
@@ -481,9 +491,10 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             for (int pid = 0; pid < list.size() && pid < values.size(); ++pid)
                 list.at(pid)->externalBytesReceived(false, list.at(pid)->getFormat(), values.at(pid),
                                                     ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
-            const QList<Parameter*> texts = m->snapshotStringParameterList();
-            for (int id = 0; id < texts.size() && id < labels.size(); ++id)
-                texts.at(id)->setLocalValue(labels.at(id), ParameterEnums::SPECIAL_SETTER::SETTER_DEVICE);
+            // The labels as the mixer reports them.
+            const int labelCount = qMin(m->snapshotStringParameterList().size(), labels.size());
+            for (int id = 0; id < labelCount; ++id)
+                twin.device->update_string_parameter(false, ORV_TARGET_SNAPSHOT, id, labels.at(id));
             OrvDevice* device = twin.device.get();
             ShowDeviceLocator::install([device] { return device; }, [] { return QList<OrvDevice*>(); });
             (void)show->internalStoreSnapshotAtIndex(edit.snapshot, edit.timestamp);
@@ -834,7 +845,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         return waiting.isEmpty();
     }
 
-    void noteUser(Parameter* p, bool text)
+    void noteUser(const Parameter* p, bool text)
     {
         const QString key = QStringLiteral("%1/%2%3").arg(p->getTarget()).arg(p->getPid()).arg(text ? "t" : "");
         Expect e { p->getValue(), p->getTarget(), p->getPid(), text };
@@ -882,8 +893,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                                  .arg(p->getChannelInstance());
             }
         }
-        const QList<Parameter*> labels = m->snapshotStringParameterList();
-        for (Parameter* l : labels) {
+        const QList<const Parameter*> labels = m->snapshotStringParameterList();
+        for (const Parameter* l : labels) {
             if (l->getValue().toString() != sim().string(ORV_TARGET_SNAPSHOT, l->getPid()))
                 diffs << QStringLiteral("label %1 object \"%2\" mixer \"%3\"")
                              .arg(l->getPid())
@@ -1111,8 +1122,9 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         QString error = beforeUserTouches(ORV_TARGET_SNAPSHOT, id, true);
         if (!error.isEmpty())
             return error;
-        Parameter* l = label(dev(), id);
-        l->setValueFromQml(QStringLiteral("U%1").arg(b % 1000));
+        const Parameter* l = label(dev(), id);
+        if (!typeName(dev(), l, QStringLiteral("U%1").arg(b % 1000)))
+            return QStringLiteral("the user's name of label %1 was not taken").arg(id);
         noteUser(l, true);
         return QString();
     }
@@ -1432,8 +1444,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         if (!error.isEmpty())
             return error;
         const bool name = (b & 3) == 0;
-        Parameter* p = name ? label(dev(), namePool.at(int(a % quint32(namePool.size()))))
-                            : poolParameter((b & 4) ? switchPool : numericPool, a);
+        Parameter* value = name ? nullptr : poolParameter((b & 4) ? switchPool : numericPool, a);
+        const Parameter* p = name ? label(dev(), namePool.at(int(a % quint32(namePool.size())))) : value;
         if (!p)
             return QString();
         SimulatedMixer::FailureRule refuse;
@@ -1444,10 +1456,11 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
         sim().setFailure(refuse);
         const int mark = sim().frameCount();
         if (name) {
-            p->setValueFromQml(newName(p, QStringLiteral("R%1").arg(b % 1000)));
+            if (!typeName(dev(), p, newName(p, QStringLiteral("R%1").arg(b % 1000))))
+                return QStringLiteral("the user's name of label %1 was not taken").arg(p->getPid());
             noteUser(p, true);
         } else {
-            error = userValue(p, b >> 3);
+            error = userValue(value, b >> 3);
             if (!error.isEmpty())
                 return error;
         }
@@ -1477,7 +1490,8 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
             return error;
         const bool onTheWire = a % 2 != 0 || holder.first < 0;
         const bool name = (b & 3) == 0;
-        Parameter* p = nullptr;
+        const Parameter* p = nullptr;
+        Parameter* value = nullptr;
         if (name) {
             p = label(dev(), namePool.at(int((a >> 1) % quint32(namePool.size()))));
         } else {
@@ -1486,7 +1500,7 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                 if (key.first == ORV_TARGET_SNAPSHOT)
                     scene << key;
             }
-            p = poolParameter(scene, a >> 1);
+            p = value = poolParameter(scene, a >> 1);
         }
         if (!p)
             return QString();
@@ -1508,10 +1522,11 @@ class tst_SequenceSimulator : public QObject, protected ManagersWithoutBrowsing
                 return error;
         }
         if (name) {
-            p->setValueFromQml(newName(p, QStringLiteral("W%1").arg(b % 1000)));
+            if (!typeName(dev(), p, newName(p, QStringLiteral("W%1").arg(b % 1000))))
+                return QStringLiteral("the user's name of label %1 was not taken").arg(p->getPid());
             noteUser(p, true);
         } else {
-            error = userValue(p, b >> 3);
+            error = userValue(value, b >> 3);
             if (!error.isEmpty())
                 return error;
         }

@@ -25,12 +25,14 @@ class SentLog : public QObject
 public:
     explicit SentLog(OrvDeviceParameterModel *model)
     {
-        const QList<Parameter *> all = model->globalParameterList() + model->snapshotParameterList()
-            + model->snapshotStringParameterList();
-        for (Parameter *p : all)
+        for (const QList<Parameter *> &list : { model->globalParameterList(), model->snapshotParameterList() }) {
+            for (const Parameter *p : list)
+                connect(p, &Parameter::valueReadyToBeSent, this, [this, p] { sent << p; });
+        }
+        for (const Parameter *p : model->snapshotStringParameterList())
             connect(p, &Parameter::valueReadyToBeSent, this, [this, p] { sent << p; });
     }
-    QList<Parameter *> sent;
+    QList<const Parameter *> sent;
 };
 
 void setLocal(Parameter *p, const QVariant &value)
@@ -98,7 +100,7 @@ private slots:
         QSignalSpy links(linker(), &ChannelLinker::linkDidChange);
         linker()->linkChannel(right);
 
-        QCOMPARE(log.sent, QList<Parameter *> { right->linkParameter() });
+        QCOMPARE(log.sent, QList<const Parameter *> { right->linkParameter() });
         QCOMPARE(links.count(), 1);
         QVERIFY(left->isLinked() && right->isLinked());
         QCOMPARE(left->linkParameter()->getValue().toBool(), true);
@@ -124,7 +126,7 @@ private slots:
 
         SentLog log(m_device->parameterModel());
         linker()->linkChannel(left);
-        QCOMPARE(log.sent, QList<Parameter *> { left->linkParameter() });
+        QCOMPARE(log.sent, QList<const Parameter *> { left->linkParameter() });
         QVERIFY(right->isLinked());
         QCOMPARE(left->faderParameter()->getValue(), leftFader);
         QVERIFY(right->faderParameter()->getValue() != leftFader);
@@ -152,7 +154,7 @@ private slots:
         SentLog log(m_device->parameterModel());
         QSignalSpy links(linker(), &ChannelLinker::linkDidChange);
         linker()->unlinkChannel(throughRight ? right : left);
-        QCOMPARE(log.sent, QList<Parameter *> { left->linkParameter() });
+        QCOMPARE(log.sent, QList<const Parameter *> { left->linkParameter() });
         QCOMPARE(links.count(), 1);
         QVERIFY(!left->isLinked() && !right->isLinked());
         QCOMPARE(right->linkParameter()->getValue().toBool(), false);
@@ -190,7 +192,7 @@ private slots:
 
         SentLog log(m_device->parameterModel());
         linker()->linkChannel(auxRight);
-        QCOMPARE(log.sent, QList<Parameter *> { auxRight->linkParameter() });
+        QCOMPARE(log.sent, QList<const Parameter *> { auxRight->linkParameter() });
         QCOMPARE(in->auxsendFaderParameter(0)->getValue(), in->auxsendFaderParameter(1)->getValue());
         QCOMPARE(other->auxsendMuteParameter(0)->getValue().toBool(), true);
         QCOMPARE(in->auxsendPanOrBalParameter(0)->getValue(), in->auxsendPanOrBalParameter(0)->getDefaultValue());

@@ -6,7 +6,10 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -41,17 +44,18 @@ DevicePtr hollins()
     return DevicePtr(OrvDeviceFactory::singleton()->defaultDevice());
 }
 
-QList<Parameter *> listForTarget(OrvDeviceParameterModel *model, int target, bool strings)
+// Read only: the labels are handed out so.
+QList<const Parameter *> listForTarget(OrvDeviceParameterModel *model, int target, bool strings)
 {
     switch (target) {
     case ORV_TARGET_GLOBAL:
-        return strings ? model->globalStringParameterList() : model->globalParameterList();
+        return strings ? model->globalStringParameterList() : readOnlyParameters(model->globalParameterList());
     case ORV_TARGET_SHOW:
-        return strings ? model->showStringParameterList() : model->showParameterList();
+        return readOnlyParameters(strings ? model->showStringParameterList() : model->showParameterList());
     case ORV_TARGET_INFO:
-        return strings ? QList<Parameter *>() : model->infoParameterList();
+        return strings ? QList<const Parameter *>() : readOnlyParameters(model->infoParameterList());
     case ORV_TARGET_SNAPSHOT:
-        return strings ? model->snapshotStringParameterList() : model->snapshotParameterList();
+        return strings ? model->snapshotStringParameterList() : readOnlyParameters(model->snapshotParameterList());
     default:
         return {};
     }
@@ -63,7 +67,7 @@ QVariantList everyValue(OrvDeviceParameterModel *model)
     QVariantList values;
     for (int target = ORV_TARGET_GLOBAL; target <= ORV_TARGET_SNAPSHOT; ++target) {
         for (bool strings : { false, true }) {
-            for (Parameter *p : listForTarget(model, target, strings))
+            for (const Parameter *p : listForTarget(model, target, strings))
                 values << p->getValue() << p->getEcho();
         }
     }
@@ -74,7 +78,7 @@ QVariantList everyValue(OrvDeviceParameterModel *model)
 
 // A raw word that moves the parameter away from its current value, and the
 // value it stands for.
-quint32 differentWord(Parameter *p, QVariant *expected)
+quint32 differentWord(const Parameter *p, QVariant *expected)
 {
     QVariant target = p->getMax();
     if (target == p->getValue())
@@ -117,37 +121,70 @@ private:
     }
 };
 
-// Each show request function by name, called with the gate's pass.
-using RequestFunction = std::function<void(OrvDevice&, const ShowRequestPass&, const QVariant&)>;
+// Each show request function by name, sent past the gate asked for its own
+// door; passed is the request its pass was asked for.
+using RequestFunction = std::function<bool(OrvDevice&, const QString&, const QVariant&, QString*)>;
+template <ShowDoor Door, typename Record>
+RequestFunction through(void (OrvDevice::*send)(const ShowRequestPass<Door>&, Record))
+{
+    return [send](OrvDevice& d, const QString& request, const QVariant& r, QString* passed) {
+        return d.throughShowGate<Door>(request, [&](const ShowRequestPass<Door>& pass) {
+            *passed = pass.request();
+            (d.*send)(pass, r.value<Record>());
+        });
+    };
+}
 QHash<QByteArray, RequestFunction> requestFunctions()
 {
-    auto snapshot = [](void (OrvDevice::*f)(const ShowRequestPass&, SnapshotRequest)) {
-        return [f](OrvDevice& d, const ShowRequestPass& p, const QVariant& r) { (d.*f)(p, r.value<SnapshotRequest>()); };
-    };
-    auto files = [](void (OrvDevice::*f)(const ShowRequestPass&, ShowFileRequest)) {
-        return [f](OrvDevice& d, const ShowRequestPass& p, const QVariant& r) { (d.*f)(p, r.value<ShowFileRequest>()); };
-    };
-    auto value = [](void (OrvDevice::*f)(const ShowRequestPass&, ShowValueRequest)) {
-        return [f](OrvDevice& d, const ShowRequestPass& p, const QVariant& r) { (d.*f)(p, r.value<ShowValueRequest>()); };
-    };
     return {
-        { "triggerLoadSnapshot", snapshot(&OrvDevice::triggerLoadSnapshot) },
-        { "triggerStoreSnapshot", snapshot(&OrvDevice::triggerStoreSnapshot) },
-        { "triggerDeleteSnapshot", snapshot(&OrvDevice::triggerDeleteSnapshot) },
-        { "triggerNameSnapshot", snapshot(&OrvDevice::triggerNameSnapshot) },
-        { "triggerWriteShowImage", files(&OrvDevice::triggerWriteShowImage) },
-        { "triggerDeleteShowImage", files(&OrvDevice::triggerDeleteShowImage) },
-        { "triggerWriteShowNotes", files(&OrvDevice::triggerWriteShowNotes) },
-        { "triggerDeleteShowNotes", files(&OrvDevice::triggerDeleteShowNotes) },
-        { "triggerSetShowParameter", value(&OrvDevice::triggerSetShowParameter) },
-        { "triggerNameShow", value(&OrvDevice::triggerNameShow) },
+        { "triggerLoadSnapshot", through(&OrvDevice::triggerLoadSnapshot) },
+        { "triggerStoreSnapshot", through(&OrvDevice::triggerStoreSnapshot) },
+        { "triggerDeleteSnapshot", through(&OrvDevice::triggerDeleteSnapshot) },
+        { "triggerNameSnapshot", through(&OrvDevice::triggerNameSnapshot) },
+        { "triggerWriteShowImage", through(&OrvDevice::triggerWriteShowImage) },
+        { "triggerDeleteShowImage", through(&OrvDevice::triggerDeleteShowImage) },
+        { "triggerWriteShowNotes", through(&OrvDevice::triggerWriteShowNotes) },
+        { "triggerDeleteShowNotes", through(&OrvDevice::triggerDeleteShowNotes) },
+        { "triggerSetShowParameter", through(&OrvDevice::triggerSetShowParameter) },
+        { "triggerNameShow", through(&OrvDevice::triggerNameShow) },
     };
 }
 
 // Nobody but the mixer object makes a pass: a show request cannot be sent
 // without the gate asked.
-static_assert(!std::is_constructible<ShowRequestPass, QString>::value, "a pass made past the gate");
-static_assert(!std::is_default_constructible<ShowRequestPass>::value, "a pass made past the gate");
+static_assert(!std::is_constructible<ShowRequestPass<ShowDoor::LoadSnapshot>, QString>::value, "a pass made past the gate");
+static_assert(!std::is_default_constructible<ShowRequestPass<ShowDoor::LoadSnapshot>>::value, "a pass made past the gate");
+
+// A pass lives as long as its question: neither copied, moved nor assigned,
+// so no timer, worker or member keeps one to send later. The check sees a
+// pass of the old form, copyable.
+template <typename Pass>
+struct Keepable : std::integral_constant<bool, std::is_copy_constructible<Pass>::value || std::is_move_constructible<Pass>::value
+                                                   || std::is_copy_assignable<Pass>::value || std::is_move_assignable<Pass>::value> {
+};
+class PassOfOld
+{
+public:
+    const QString& request() const { return m_request; }
+
+private:
+    friend class OrvDevice;
+    explicit PassOfOld(const QString& request) : m_request(request) {}
+    QString m_request;
+};
+static_assert(Keepable<PassOfOld>::value, "the check sees no pass kept");
+
+// Every door of the gate, for the checks that go over them all.
+constexpr ShowDoor everyDoor[] = { ShowDoor::LoadSnapshot,     ShowDoor::StoreSnapshot,   ShowDoor::DeleteSnapshot,
+                                   ShowDoor::NameSnapshot,     ShowDoor::WriteShowImage,  ShowDoor::DeleteShowImage,
+                                   ShowDoor::WriteShowNotes,   ShowDoor::DeleteShowNotes, ShowDoor::SetShowParameter,
+                                   ShowDoor::NameShow,         ShowDoor::PushShow };
+template <std::size_t... I>
+constexpr bool noPassKept(std::index_sequence<I...>)
+{
+    return (!Keepable<ShowRequestPass<everyDoor[I]>>::value && ...);
+}
+static_assert(noPassKept(std::make_index_sequence<std::size(everyDoor)>()), "a pass kept past its question");
 
 // The gate has one entry: asked any other way it would answer a maybe-pass.
 template <typename Device, typename = void>
@@ -157,35 +194,63 @@ struct GateAskedByHand<Device, std::void_t<decltype(std::declval<Device&>().pass
     : std::true_type {};
 static_assert(!GateAskedByHand<OrvDevice>::value, "the show gate asked past its one entry");
 struct GateOpenToAll {
-    std::optional<ShowRequestPass> passShowGate(const QString&);
+    bool passShowGate(const QString&);
 };
 static_assert(GateAskedByHand<GateOpenToAll>::value, "the check sees no gate asked by hand");
 
-// Every show request takes the pass itself: one sent with a maybe-pass or
-// none does not compile.
-#define SEND_TAKES_ONLY_A_PASS(send, Record)                                                                \
-    template <typename Pass, typename = void>                                                              \
-    struct send##Takes : std::false_type {};                                                               \
-    template <typename Pass>                                                                               \
-    struct send##Takes<Pass, std::void_t<decltype(std::declval<OrvDevice&>().send(std::declval<Pass>(),     \
-                                                                                  Record()))>>             \
-        : std::true_type {};                                                                               \
-    static_assert(send##Takes<const ShowRequestPass&>::value, #send " takes the gate's pass");              \
-    static_assert(!send##Takes<std::optional<ShowRequestPass>>::value, #send " sent with a maybe-pass");     \
-    static_assert(!send##Takes<const std::optional<ShowRequestPass>&>::value, #send " sent with a maybe-pass"); \
-    static_assert(!send##Takes<std::nullopt_t>::value, #send " sent without a pass");                       \
-    static_assert(!send##Takes<std::nullptr_t>::value, #send " sent without a pass");
-SEND_TAKES_ONLY_A_PASS(triggerLoadSnapshot, SnapshotRequest)
-SEND_TAKES_ONLY_A_PASS(triggerStoreSnapshot, SnapshotRequest)
-SEND_TAKES_ONLY_A_PASS(triggerDeleteSnapshot, SnapshotRequest)
-SEND_TAKES_ONLY_A_PASS(triggerNameSnapshot, SnapshotRequest)
-SEND_TAKES_ONLY_A_PASS(triggerWriteShowImage, ShowFileRequest)
-SEND_TAKES_ONLY_A_PASS(triggerDeleteShowImage, ShowFileRequest)
-SEND_TAKES_ONLY_A_PASS(triggerWriteShowNotes, ShowFileRequest)
-SEND_TAKES_ONLY_A_PASS(triggerDeleteShowNotes, ShowFileRequest)
-SEND_TAKES_ONLY_A_PASS(triggerSetShowParameter, ShowValueRequest)
-SEND_TAKES_ONLY_A_PASS(triggerNameShow, ShowValueRequest)
-#undef SEND_TAKES_ONLY_A_PASS
+// A Load's archive goes to the connection only as a show request with its
+// pass: the connection's signal cannot be emitted past triggerPushShow.
+template <typename Device, typename = void>
+struct PushEmittedByHand : std::false_type {};
+template <typename Device>
+struct PushEmittedByHand<Device, std::void_t<decltype(std::declval<Device&>().trigger_push_show(std::declval<OrvDevice*>(), QString()))>>
+    : std::true_type {};
+static_assert(!PushEmittedByHand<OrvDevice>::value, "a Load's archive sent past the gate");
+struct PushOpenToAll {
+    void trigger_push_show(OrvDevice*, QString);
+};
+static_assert(PushEmittedByHand<PushOpenToAll>::value, "the check sees no push emitted by hand");
+
+// Every show request takes the pass of its own door and no other: one sent
+// with a maybe-pass, none, or a pass asked for another door does not
+// compile. The check sees a request any door's pass opens.
+template <template <typename, typename, typename> class Takes, typename Device, ShowDoor Own, std::size_t... I>
+constexpr bool opensOnlyItsOwnDoor(std::index_sequence<I...>)
+{
+    return ((Takes<Device, const ShowRequestPass<everyDoor[I]>&, void>::value == (everyDoor[I] == Own)) && ...);
+}
+#define SEND_TAKES_ONLY_ITS_PASS(send, door, Record)                                                                     \
+    template <typename Device, typename Pass, typename = void>                                                          \
+    struct send##Takes : std::false_type {};                                                                            \
+    template <typename Device, typename Pass>                                                                           \
+    struct send##Takes<Device, Pass, std::void_t<decltype(std::declval<Device&>().send(std::declval<Pass>(), Record()))>> \
+        : std::true_type {};                                                                                            \
+    static_assert(send##Takes<OrvDevice, const ShowRequestPass<ShowDoor::door>&>::value, #send " takes its door's pass"); \
+    static_assert(opensOnlyItsOwnDoor<send##Takes, OrvDevice, ShowDoor::door>(std::make_index_sequence<std::size(everyDoor)>()), \
+                  #send " opened by another door's pass");                                                               \
+    static_assert(!send##Takes<OrvDevice, std::optional<ShowRequestPass<ShowDoor::door>>>::value, #send " sent with a maybe-pass"); \
+    static_assert(!send##Takes<OrvDevice, PassOfOld>::value, #send " sent with a pass of no door");                     \
+    static_assert(!send##Takes<OrvDevice, std::nullopt_t>::value, #send " sent without a pass");                        \
+    static_assert(!send##Takes<OrvDevice, std::nullptr_t>::value, #send " sent without a pass");
+SEND_TAKES_ONLY_ITS_PASS(triggerLoadSnapshot, LoadSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerStoreSnapshot, StoreSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerDeleteSnapshot, DeleteSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerNameSnapshot, NameSnapshot, SnapshotRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerWriteShowImage, WriteShowImage, ShowFileRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerDeleteShowImage, DeleteShowImage, ShowFileRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerWriteShowNotes, WriteShowNotes, ShowFileRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerDeleteShowNotes, DeleteShowNotes, ShowFileRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerSetShowParameter, SetShowParameter, ShowValueRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerNameShow, NameShow, ShowValueRequest)
+SEND_TAKES_ONLY_ITS_PASS(triggerPushShow, PushShow, QString)
+#undef SEND_TAKES_ONLY_ITS_PASS
+struct AnyDoorOpens {
+    template <ShowDoor Door>
+    void triggerLoadSnapshot(const ShowRequestPass<Door>&, SnapshotRequest);
+};
+static_assert(!opensOnlyItsOwnDoor<triggerLoadSnapshotTakes, AnyDoorOpens, ShowDoor::LoadSnapshot>(
+                  std::make_index_sequence<std::size(everyDoor)>()),
+              "the check sees no door opened by another's pass");
 
 } // namespace
 
@@ -362,9 +427,9 @@ private slots:
         QFETCH(int, target);
         QFETCH(bool, compareOnly);
         DevicePtr device = hollins();
-        const QList<Parameter *> list = listForTarget(device->parameterModel(), target, false);
+        const QList<const Parameter *> list = listForTarget(device->parameterModel(), target, false);
         QVERIFY(!list.isEmpty());
-        Parameter *last = list.last();
+        const Parameter *last = list.last();
         QVariant expected;
         const quint32 word = differentWord(last, &expected);
         const QVariant before = last->getValue();
@@ -438,7 +503,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(bool, lastId);
         DevicePtr device = hollins();
-        const QList<Parameter *> list = listForTarget(device->parameterModel(), target, true);
+        const QList<const Parameter *> list = listForTarget(device->parameterModel(), target, true);
         QVERIFY(!list.isEmpty());
         const int id = lastId ? list.size() - 1 : 0;
         QSignalSpy changed(list.at(id), &Parameter::valueChangedByObject);
@@ -541,10 +606,7 @@ private slots:
         const auto send = requestFunctions().value(slot);
         QVERIFY(send);
         QString passed;
-        QVERIFY(device.throughShowGate(QString::fromLatin1(slot), [&](const ShowRequestPass& pass) {
-            passed = pass.request();
-            send(device, pass, record);
-        }));
+        QVERIFY(send(device, QString::fromLatin1(slot), record, &passed));
         QCOMPARE(passed, QString::fromLatin1(slot));
 
         QCOMPARE(spy.count(), 1);
@@ -576,8 +638,8 @@ private slots:
         device.setShowNotStored(notStored);
         QSignalSpy refusals(&device, &OrvDevice::requestRefused);
         int passes = 0;
-        const bool through = device.throughShowGate(
-            QStringLiteral("pushShowToDevice"), [&](const ShowRequestPass&) { ++passes; },
+        const bool through = device.throughShowGate<ShowDoor::PushShow>(
+            QStringLiteral("pushShowToDevice"), [&](const ShowRequestPass<ShowDoor::PushShow>&) { ++passes; },
             QStringLiteral("The Show was not loaded. "));
         QCOMPARE(through, !notStored);
         QCOMPARE(passes, notStored ? 0 : 1);
@@ -988,7 +1050,7 @@ private slots:
         device->setOnline(true);
         device->syncingDidChange(true);
         const QList<Parameter *> globals = device->parameterModel()->globalParameterList();
-        const QList<Parameter *> labels = device->parameterModel()->snapshotStringParameterList();
+        const QList<const Parameter *> labels = device->parameterModel()->snapshotStringParameterList();
         QVERIFY(globals.size() > 100 && labels.size() > 2);
 
         // The dump: every global value one above its raw default, and two

@@ -7,6 +7,7 @@
 
 #include <type_traits>
 
+#include "ModelLabels.h"
 #include "OrvParameterAccessors.h"
 #include "OrvParameterDictionaryTree.h"
 #include "TestParameterModel.h"
@@ -79,7 +80,76 @@ static_assert(!NameWritable<OrvDeviceParameterModel>::value, "a channel's name w
 static_assert(!NameWritable<TestParameterModel>::value, "a model's own name accessor hands out a writable name");
 static_assert(!NameWritableWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
 static_assert(!NameByAccessorWithBracedKey<OrvDeviceParameterModel>::value, "a name key made past the Channel");
-// The same holds for every one of the eleven name accessors.
+// The labels (the channels' names among them) are handed out read only too:
+// the line one call away from a channel's name,
+//     snapshotStringParameterFromID(channel->nameParameter()->getPid())->setValue(...)
+// does not compile, nor its twins (the global labels, the lists), and their
+// writable forms take a key that only what stands for the mixer or a whole
+// state makes (the mixer object, a snapshot's recall, the mixer list's
+// offline copy), never copied, kept or braced up.
+static_assert(!std::is_default_constructible<MixerStateKey>::value, "a label key made past the mixer");
+static_assert(!std::is_copy_constructible<MixerStateKey>::value, "a label key kept");
+constexpr auto byUser = ParameterEnums::SPECIAL_SETTER::SETTER_USER;
+template <typename Model, typename = void>
+struct NameWritableById : std::false_type {};
+template <typename Model>
+struct NameWritableById<Model, std::void_t<decltype(std::declval<Model&>()
+                                                      .snapshotStringParameterFromID(std::declval<const Parameter*>()->getPid())
+                                                      ->setValue(QVariant(), byUser))>> : std::true_type {};
+template <typename Model, typename = void>
+struct GlobalLabelWritableById : std::false_type {};
+template <typename Model>
+struct GlobalLabelWritableById<
+    Model, std::void_t<decltype(std::declval<Model&>().globalStringParameterFromID(0)->setValue(QVariant(), byUser))>>
+    : std::true_type {};
+template <typename Model, typename = void>
+struct LabelsWritable : std::false_type {};
+template <typename Model>
+struct LabelsWritable<Model, std::void_t<decltype(std::declval<Model&>().snapshotStringParameterList().first()->setValue(
+                                 QVariant(), byUser))>> : std::true_type {};
+template <typename Model, typename = void>
+struct GlobalLabelsWritable : std::false_type {};
+template <typename Model>
+struct GlobalLabelsWritable<Model, std::void_t<decltype(std::declval<Model&>().globalStringParameterList().first()->setValue(
+                                       QVariant(), byUser))>> : std::true_type {};
+template <typename Model, typename = void>
+struct LabelWithBracedKey : std::false_type {};
+template <typename Model>
+struct LabelWithBracedKey<Model, std::void_t<decltype(std::declval<Model&>().snapshotStringParameterFromID({}, 0))>>
+    : std::true_type {};
+template <typename Model, typename = void>
+struct LabelsWithBracedKey : std::false_type {};
+template <typename Model>
+struct LabelsWithBracedKey<Model, std::void_t<decltype(std::declval<Model&>().globalStringParameterList({}))>>
+    : std::true_type {};
+// The checks see writable labels where there are: the model's old form.
+struct WritableLabels {
+    Parameter* snapshotStringParameterFromID(int) const;
+    Parameter* globalStringParameterFromID(int) const;
+    QList<Parameter*> snapshotStringParameterList() const;
+    QList<Parameter*> globalStringParameterList() const;
+    Parameter* snapshotStringParameterFromID(const OpenKey&, int) const;
+    QList<Parameter*> globalStringParameterList(const OpenKey&) const;
+};
+static_assert(NameWritableById<WritableLabels>::value, "the check sees no label written by id");
+static_assert(GlobalLabelWritableById<WritableLabels>::value, "the check sees no label written by id");
+static_assert(LabelsWritable<WritableLabels>::value, "the check sees no label written from its list");
+static_assert(GlobalLabelsWritable<WritableLabels>::value, "the check sees no label written from its list");
+static_assert(LabelWithBracedKey<WritableLabels>::value, "the check sees no key braced up");
+static_assert(LabelsWithBracedKey<WritableLabels>::value, "the check sees no key braced up");
+static_assert(!NameWritableById<OrvDeviceParameterModel>::value, "a channel's name written one call past its Channel");
+static_assert(!GlobalLabelWritableById<OrvDeviceParameterModel>::value, "a global label handed out writable");
+static_assert(!LabelsWritable<OrvDeviceParameterModel>::value, "the snapshot labels handed out writable");
+static_assert(!GlobalLabelsWritable<OrvDeviceParameterModel>::value, "the global labels handed out writable");
+static_assert(!LabelWithBracedKey<OrvDeviceParameterModel>::value, "a label key made past the mixer");
+static_assert(!LabelsWithBracedKey<OrvDeviceParameterModel>::value, "a label key made past the mixer");
+
+// name(snapshot), every snapshot label from label 2 on, is a name accessor
+// too: the names of every channel through one index.
+static_assert(std::is_same<decltype(std::declval<OrvDeviceParameterModel&>().name(0)), const Parameter*>::value,
+              "name(snapshot) hands out the channels' names writable");
+
+// The same holds for every one of the twelve name accessors.
 #define ORV_ACCESSOR1(Result, name, a)
 #define ORV_ACCESSOR2(Result, name, a, b)
 #define ORV_NAME_ACCESSOR1(Result, name, a)                                                                      \
@@ -145,9 +215,9 @@ void tst_OrvDeviceParameterModel::listsHoldPidAtPosition()
     else if (list == "info") elements = model.infoParameterList();
     else if (list == "show") elements = model.showParameterList();
     else if (list == "snapshot") elements = model.snapshotParameterList();
-    else if (list == "global-string") elements = model.globalStringParameterList();
+    else if (list == "global-string") elements = ModelLabels::global(&model);
     else if (list == "show-string") elements = model.showStringParameterList();
-    else if (list == "snapshot-string") elements = model.snapshotStringParameterList();
+    else if (list == "snapshot-string") elements = ModelLabels::snapshot(&model);
     else
         for (MeterParameter* m : model.meterParameterList())
             elements << m;
@@ -186,7 +256,7 @@ void tst_OrvDeviceParameterModel::lookupById()
     QFETCH(bool, found);
 
     TestParameterModel model;
-    Parameter* p = nullptr;
+    const Parameter* p = nullptr;
     Orv_target target = ORV_TARGET_GLOBAL;
     bool isString = false;
     if (list == "global") {
@@ -217,7 +287,7 @@ void tst_OrvDeviceParameterModel::lookupById()
 void tst_OrvDeviceParameterModel::elementsAreOwnedByTheProgram()
 {
     TestParameterModel model;
-    for (Parameter* p : model.snapshotStringParameterList() + model.infoParameterList())
+    for (Parameter* p : ModelLabels::snapshot(&model) + model.infoParameterList())
         QCOMPARE(QQmlEngine::objectOwnership(p), QQmlEngine::CppOwnership);
     for (MeterParameter* m : model.meterParameterList())
         QCOMPARE(QQmlEngine::objectOwnership(m), QQmlEngine::CppOwnership);
@@ -254,8 +324,8 @@ void tst_OrvDeviceParameterModel::accessorList()
 void tst_OrvDeviceParameterModel::accessorsInMetaObject()
 {
     const QList<QMetaMethod> methods = baseInvokables();
-    // The eleven channel names are kept from QML.
-    QCOMPARE(methods.size(), 584 - 11);
+    // The twelve accessors of channel names are kept from QML.
+    QCOMPARE(methods.size(), 584 - 12);
 
     for (int i = 0; i < namedInvokables.size(); ++i) {
         QCOMPARE(QString::fromLatin1(methods.at(i).methodSignature()), namedInvokables.at(i));
@@ -309,7 +379,7 @@ void tst_OrvDeviceParameterModel::accessorSample_data()
     QTest::newRow("rta band") << "rtaMeterBand(int)" << QStringList{"band"} << "MeterParameter*";
     QTest::newRow("gain reduction") << "mainoutMeterCompGainreduce_r(int)"
                                     << QStringList{"mainout"} << "MeterParameter*";
-    QTest::newRow("snapshot name") << "name(int)" << QStringList{"snapshot"} << "Parameter*";
+    QTest::newRow("global label") << "slotName(int)" << QStringList{"slot"} << "Parameter*";
     QTest::newRow("transport string") << "transportMusic_track(int)" << QStringList{"transport"}
                                       << "Parameter*";
     QTest::newRow("last") << "recordbusFader(int)" << QStringList{"recordbus"} << "Parameter*";
@@ -420,7 +490,7 @@ void tst_OrvDeviceParameterModel::channelNamesOutOfQmlReach_data()
     for (const char* name : {"inputName", "ipadinName", "fxsendName", "fxreturnName", "subgroupName", "mainoutName",
                              "auxName", "vcaName", "mutegroupName", "userbankName", "matrixName"})
         QTest::newRow(name) << QString::fromLatin1(name) << false;
-    QTest::newRow("snapshot name") << QStringLiteral("name") << true;
+    QTest::newRow("snapshot label") << QStringLiteral("name") << false;
     QTest::newRow("slot name") << QStringLiteral("slotName") << true;
     QTest::newRow("input fader") << QStringLiteral("inputFader") << true;
 }
@@ -471,7 +541,7 @@ void tst_OrvDeviceParameterModel::qmlEditsAreForwarded()
     QSignalSpy spy(&model, &OrvDeviceParameterModel::parameterValueChangedFromQml);
     QSignalSpy unused(&model, &OrvDeviceParameterModel::parameterValueChanged);
 
-    Parameter* label = model.snapshotStringParameterList().at(2);
+    Parameter* label = ModelLabels::snapshot(&model).at(2);
     label->setValueFromQml(QStringLiteral("Vox"));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<Parameter*>(), label);
@@ -506,8 +576,8 @@ void tst_OrvDeviceParameterModel::destroyOrder()
     watch(model->globalParameterList(), "global");
     watch(model->showParameterList(), "show");
     watch(model->infoParameterList(), "info");
-    watch(model->snapshotStringParameterList(), "snapshot-string");
-    watch(model->globalStringParameterList(), "global-string");
+    watch(ModelLabels::snapshot(model), "snapshot-string");
+    watch(ModelLabels::global(model), "global-string");
     watch(model->showStringParameterList(), "show-string");
     QList<Parameter*> meters;
     for (MeterParameter* m : model->meterParameterList())

@@ -148,8 +148,8 @@ ShowFolder writeShow(const QString& path, OrvDevice* mixer, int snapshots)
     show->setName(QStringLiteral("Sunday service"));
     show->setNotes(QStringLiteral("Choir left, band right.\nSpare radio mic in the drawer."));
     for (int i = 1; i <= snapshots; ++i) {
-        if (Parameter* label = mixer->parameterModel()->snapshotStringParameterFromID(0))
-            label->setLocalValue(QStringLiteral("Song %1").arg(i), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        // The label as the mixer reports it.
+        mixer->update_string_parameter(false, ORV_TARGET_SNAPSHOT, 0, QStringLiteral("Song %1").arg(i));
         (void)show->internalStoreSnapshotAtIndex(i, kTime + 2 * i);
         show->internalSetSnapshotNameAtIndex(i, QStringLiteral("Verse %1").arg(i), kTime + 2 * i + 1);
     }

@@ -22,6 +22,29 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
+
+// A Load's archive reaches the connection only as the mixer object's show
+// request, with its pass: the library has no signal of its own that sends
+// one without it, and its second half, which carries none, is its own.
+template <typename Library, typename = void>
+struct PushesWithoutAPass : std::false_type {};
+template <typename Library>
+struct PushesWithoutAPass<Library, std::void_t<decltype(std::declval<Library&>().triggerPushShow(
+                                       std::declval<OrvDevice*>(), QString()))>> : std::true_type {};
+template <typename Library, typename = void>
+struct SecondHalfFromOutside : std::false_type {};
+template <typename Library>
+struct SecondHalfFromOutside<Library, std::void_t<decltype(std::declval<Library&>().signalPushShowOntoDevice(
+                                          std::declval<Show*>(), std::declval<OrvDevice*>()))>> : std::true_type {};
+struct LibraryOfOld {
+    void triggerPushShow(OrvDevice*, QString);
+    void signalPushShowOntoDevice(Show*, OrvDevice*);
+};
+static_assert(PushesWithoutAPass<LibraryOfOld>::value, "the check sees no push without a pass");
+static_assert(SecondHalfFromOutside<LibraryOfOld>::value, "the check sees no second half called from outside");
+static_assert(!PushesWithoutAPass<ShowDatabase>::value, "a Load's archive sent without a pass");
+static_assert(!SecondHalfFromOutside<ShowDatabase>::value, "a Load's second half started past the gate");
 
 // Pushing a library show to a mixer object (offline at once, online through
 // the second half and the transfer archive) and taking in the archive
@@ -157,7 +180,7 @@ private slots:
         Show* first = newLibraryShow(0, QStringLiteral("A"));
         Show* second = newLibraryShow(0, QStringLiteral("B"));
         library()->loadShowOntoDevice(first, m_mixer.get(), nullptr);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         library()->pushShowToDevice(second, m_mixer.get());
         QCOMPARE(m_mixer->getCurrentShow(), second);
         QVERIFY(!m_mixer->getPushedShow());
@@ -175,7 +198,7 @@ private slots:
         model->inputThumb(1)->setLocalValue(1003, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         model->inputThumb(2)->setLocalValue(0, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         m_mixer->setOnline(true);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         library()->pushCurrentShowToDevice(m_mixer.get());
         QCOMPARE(m_mixer->getPushedShow(), show);
         QCOMPARE(model->inputThumb(0)->getValue().toInt(), 0);
@@ -210,7 +233,7 @@ private slots:
     {
         Show* show = newLibraryShow(2, QStringLiteral("Packed"));
         m_mixer->setOnline(true);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         const QString snapshot = show->getPath() + "/Snapshot2.dat";
         const QByteArray before = fileBytes(snapshot);
         QVERIFY(!before.isEmpty());
@@ -234,6 +257,32 @@ private slots:
         m_mixer->unlockShowOperations();
     }
 
+    // The archive leaves only past the mixer's show gate, asked again as it
+    // goes: no pass is kept over the wait and the packing. A mixer whose own
+    // show became one this computer does not store meanwhile gets nothing;
+    // the refusal is said once, naming the show, and the push ends with the
+    // lock freed and no archive left.
+    void theArchiveAsksTheShowGateAgainAsItLeaves()
+    {
+        Show* show = newLibraryShow(1, QStringLiteral("Late"));
+        m_mixer->setOnline(true);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
+        QSignalSpy refused(m_mixer.get(), &OrvDevice::requestRefused);
+        library()->pushShowToDevice(show, m_mixer.get());
+        QCOMPARE(m_mixer->getPushedShow(), show);
+        QCOMPARE(refused.count(), 0);
+        m_mixer->setShowNotStored(true);
+        QTRY_COMPARE(refused.count(), 1);
+        QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("pushShowToDevice"));
+        QCOMPARE(refused.at(0).at(1).toString(),
+                 QStringLiteral("The Show \"Late\" was not loaded. ") + m_mixer->showRequestRefusal());
+        QCOMPARE(trigger.count(), 0);
+        QVERIFY(!m_mixer->getPushedShow());
+        QVERIFY(!m_mixer->isShowOperationsLocked());
+        QVERIFY(!QFile::exists(tempDirectoryPath() + "/Show.zip"));
+        QTRY_VERIFY2(packedArchives().isEmpty(), qPrintable(packedArchives().join(',')));
+    }
+
     // A push cancelled and started again with another show before its
     // second half: each second half runs as the library's timers give it
     // (the first takes the lock and announces its own show, the second finds
@@ -245,7 +294,7 @@ private slots:
         Show* second = newLibraryShow(3, QStringLiteral("Second"));
         library()->loadShowOntoDevice(first, m_mixer.get(), nullptr);
         m_mixer->setOnline(true);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
         library()->pushShowToDevice(first, m_mixer.get());
         library()->cancelShowPushForDevice(m_mixer.get());
@@ -268,7 +317,7 @@ private slots:
         m_mixer->setOnline(true);
         QVERIFY(m_mixer->lockAllShowOperations());
         QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         library()->pushShowToDevice(show, m_mixer.get());
         QVERIFY(failed.wait(2000));
         QCOMPARE(trigger.count(), 0);
@@ -340,7 +389,7 @@ private slots:
         QVERIFY(QFile::remove(show->getPath() + "/Show.dat"));
         m_mixer->setOnline(true);
         QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         library()->pushShowToDevice(show, m_mixer.get());
         QVERIFY(failed.wait(2000));
         QCOMPARE(trigger.count(), 0);

@@ -3,6 +3,7 @@
 #include "Channel.h"
 #include "FileChecksum.h"
 #include "MessageCapture.h"
+#include "MixerNameParameter.h"
 #include "OrvDeviceChannelModel.h"
 #include "ShowTestKit.h"
 #include "Snapshot.h"
@@ -69,8 +70,7 @@ private slots:
         QFETCH(int, values);
         QFETCH(int, labels);
         DevicePtr mixer = offlineMixer(TolvanEnums::CORVANE_model(model));
-        Parameter* label = mixer->parameterModel()->snapshotStringParameterFromID(0);
-        label->setLocalValue(QStringLiteral("Kick drum"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        reportLabel(mixer.get(), mixer->parameterModel()->snapshotStringParameterFromID(0), QStringLiteral("Kick drum"));
         const QString path = freshPath();
         quint32 crc = 0;
         QVERIFY(Snapshot::writeToFile(path, mixer.get(), &crc, false));
@@ -92,8 +92,7 @@ private slots:
         DevicePtr mixer = offlineMixer(TolvanEnums::CORVANE_MODEL_HOLLINS);
         Parameter* fader = mixer->parameterModel()->inputFader(0);
         fader->setLocalValue(otherValue(fader), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        mixer->parameterModel()->snapshotStringParameterFromID(3)->setLocalValue(
-            QStringLiteral("Vox"), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        reportLabel(mixer.get(), mixer->parameterModel()->snapshotStringParameterFromID(3), QStringLiteral("Vox"));
         const QString path = freshPath();
         QVERIFY(Snapshot::saveDefaultSnapshotToPath(path, mixer.get()));
         QByteArray values;
@@ -229,18 +228,17 @@ private slots:
         QVERIFY(Snapshot::saveDefaultSnapshotToPath(path, mixer.get()));
         QList<Parameter*> names = mixer->parameterModel()->parametersFrom(
             ORV_TARGET_SNAPSHOT, { OrvEnums::ORVCHANNEL_INPUT }, { 3 });
-        QList<Parameter*> labels;
-        for (Parameter* p : mixer->parameterModel()->snapshotStringParameterList()) {
+        QList<const Parameter*> labels;
+        for (const Parameter* p : mixer->parameterModel()->snapshotStringParameterList()) {
             if (p->getChannel() == OrvEnums::ORVCHANNEL_INPUT && p->getChannelInstance() <= 4)
                 labels << p;
         }
         QVERIFY(labels.size() >= 2);
-        for (Parameter* label : labels)
-            label->setLocalValue(QStringLiteral("Name %1").arg(label->getChannelInstance()),
-                                 ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        for (const Parameter* label : labels)
+            reportLabel(mixer.get(), label, QStringLiteral("Name %1").arg(label->getChannelInstance()));
         mixer->parameterModel()->inputSafe(2)->setLocalValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         Snapshot::recallSnapshotAtPath(path, mixer.get());
-        for (Parameter* label : labels) {
+        for (const Parameter* label : labels) {
             if (label->getChannelInstance() == 3)
                 QCOMPARE(label->getValue().toString(), QStringLiteral("Name 3"));
             else

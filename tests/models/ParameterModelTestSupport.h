@@ -6,6 +6,7 @@
 // macros: a caller returns when QTest::currentTestFailed().
 
 #include "MeterParameter.h"
+#include "ModelLabels.h"
 #include "OrvDeviceParameterModel.h"
 
 #include <QByteArray>
@@ -92,10 +93,10 @@ inline const AccessorCall* findAccessor(const QByteArray& name, int arity)
 inline QList<Parameter*> listOf(OrvDeviceParameterModel* m, int target, bool strings)
 {
     switch (target) {
-    case ORV_TARGET_GLOBAL: return strings ? m->globalStringParameterList() : m->globalParameterList();
+    case ORV_TARGET_GLOBAL: return strings ? ModelLabels::global(m) : m->globalParameterList();
     case ORV_TARGET_SHOW: return strings ? m->showStringParameterList() : m->showParameterList();
     case ORV_TARGET_INFO: return m->infoParameterList();
-    case ORV_TARGET_SNAPSHOT: return strings ? m->snapshotStringParameterList() : m->snapshotParameterList();
+    case ORV_TARGET_SNAPSHOT: return strings ? ModelLabels::snapshot(m) : m->snapshotParameterList();
     default: break;
     }
     QList<Parameter*> meters;
@@ -359,8 +360,8 @@ inline void checkQmlEditReemitted(OrvDeviceParameterModel* m, const QString& lis
         {"global", m->globalParameterList()},
         {"show", m->showParameterList()},
         {"info", m->infoParameterList()},
-        {"snapshot-string", m->snapshotStringParameterList()},
-        {"global-string", m->globalStringParameterList()},
+        {"snapshot-string", ModelLabels::snapshot(m)},
+        {"global-string", ModelLabels::global(m)},
         {"show-string", m->showStringParameterList()},
     };
     Parameter* p = lists.value(list).at(pid);

@@ -640,6 +640,36 @@ private slots:
         QCOMPARE(readout()->getChannelNames(), QStringList { "Ch 10" });
     }
 
+    // A channel's name shown in the readout, by either door (the channel
+    // menu's, or a name typed in, which the presenter shows): the channel
+    // lines name it, and the readout hands QML no parameter to write; the
+    // next control shown is handed out again.
+    void aNameShownIsReadOnly_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("shown by the channel menu") << false;
+        QTest::newRow("typed in") << true;
+    }
+    void aNameShownIsReadOnly()
+    {
+        QFETCH(bool, typed);
+        Channel *ch = input(3);
+        readout()->setCurrentChannel(ch);
+        QSignalSpy last(readout(), &OrvDeviceReadoutViewModel::lastChangedParameterChanged);
+        QVERIFY(ch->giveName(QStringLiteral("Vox"), typed ? Channel::NameTyped : Channel::NamePasted));
+        if (!typed)
+            readout()->showNameOf(ch);
+        QCOMPARE(last.count(), 1);
+        QCOMPARE(readout()->getChannelNames(), (QStringList { "Ch 4", "Vox" }));
+        QVERIFY(readout()->showsName());
+        QCOMPARE(readout()->getLastChangedParameter(), nullptr);
+        QCOMPARE(readout()->property("lastChangedParameter").value<Parameter *>(), nullptr);
+
+        readout()->setCurrentParameter(ch->faderParameter());
+        QVERIFY(!readout()->showsName());
+        QCOMPARE(readout()->getLastChangedParameter(), ch->faderParameter());
+    }
+
     // A control of the right side of a linked matrix pair makes the left
     // channel current, whose fader then becomes the shown control.
     void linkedMatrixRightSide()

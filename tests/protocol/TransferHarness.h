@@ -104,7 +104,7 @@ public:
         QObject::connect(&device->events(), &ConnectionEvents::device_fail, device.get(), [this](CarilloDevice*, uint) {
             QTimer::singleShot(200, device.get(), [this] { device->lifecycle().connectToDevice(); });
         });
-        QObject::connect(ShowDatabase::singleton(), &ShowDatabase::triggerPushShow, &device.get()->requests(),
+        QObject::connect(orv.get(), &OrvDevice::trigger_push_show, &device.get()->requests(),
                          &DeviceRequests::triggerPushShow);
         QObject::connect(&ticker, &QTimer::timeout, device.get(), [this] { device->link().tick(); });
         ticker.start(tickMs);

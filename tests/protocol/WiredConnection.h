@@ -54,9 +54,9 @@ struct WiredConnection {
     bool online = false;
 
     // Every value and label of the mixer object.
-    static QList<Parameter*> everyParameter(OrvDeviceParameterModel* m)
+    static QList<const Parameter*> everyParameter(OrvDeviceParameterModel* m)
     {
-        return m->globalParameterList() + m->snapshotParameterList() + m->globalStringParameterList()
+        return readOnlyParameters(m->globalParameterList() + m->snapshotParameterList()) + m->globalStringParameterList()
             + m->snapshotStringParameterList();
     }
 
@@ -64,7 +64,7 @@ struct WiredConnection {
     // parameters watched picks go out as the application sends them. wire
     // joins what else the test needs, once the mixer object exists and
     // before the connection is handed it. True once online.
-    bool start(const std::function<QList<Parameter*>(OrvDeviceParameterModel*)>& watched,
+    bool start(const std::function<QList<const Parameter*>(OrvDeviceParameterModel*)>& watched,
                const std::function<void()>& wire = {})
     {
         if (!sim.start())

@@ -19,7 +19,9 @@
 #include "ManifestComponent.h"
 #include "ManifestObject.h"
 #include "ManifestParser.h"
+#include "Channel.h"
 #include "OrvDevice.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceInfo.h"
 #include "OrvDeviceParameterModel.h"
@@ -176,18 +178,14 @@ quint32 floatWord(float f)
 // outbox, as the application's wiring sends them.
 enum DumpChangeMoment { ChangedOnceDumpAsked, ChangedOnceConnected, ChangedAsConnectionStarts };
 
-// The mixer's own parameter at input's name address: the model hands the
-// name out read-only, and here the mixer's values are set as its reports do.
-Parameter* writableInputName(OrvDeviceParameterModel* model, int input)
-{
-    const Parameter* name = model->inputName(input);
-    return name ? model->snapshotStringParameterFromID(name->getPid()) : nullptr;
-}
-
 struct DumpChange {
     Harness& h;
     const bool name;
-    Parameter* parameter = nullptr;
+    // The changed parameter; a name is given through its channel, as the
+    // window gives it, a value written as a view writes it.
+    const Parameter* parameter = nullptr;
+    Channel* named = nullptr;
+    Parameter* value = nullptr;
     const QVariant dumped;
     const QVariant moved;
     const QVariant later;
@@ -203,13 +201,27 @@ struct DumpChange {
         if (!model)
             return;
         auto* outbox = new ParameterOutbox(h.device->sendPhase(), h.device->sendPhase().openTicket(h.orv.get()), h.orv.get());
-        outbox->watch(model->snapshotParameterList() + model->snapshotStringParameterList());
-        parameter = name ? writableInputName(model, 2) : model->inputFader(0);
+        outbox->watch(readOnlyParameters(model->snapshotParameterList()) + model->snapshotStringParameterList());
+        if (name) {
+            named = h.orv->channelModel()->input(2);
+            parameter = named ? named->nameParameter() : nullptr;
+        } else {
+            parameter = value = model->inputFader(0);
+        }
         if (parameter)
             setOnMixer(parameter, dumped);
     }
 
-    void setOnMixer(Parameter* p, const QVariant& value)
+    // The user's change to moved.
+    void userMoves()
+    {
+        if (named)
+            QVERIFY(named->giveName(moved.toString(), Channel::NameTyped));
+        else
+            value->setValueFromQml(moved);
+    }
+
+    void setOnMixer(const Parameter* p, const QVariant& value)
     {
         if (name)
             h.mixer.setString(5, p->getPid(), value.toString());
@@ -379,7 +391,7 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
     // The first changes, and the changed one later, in the same message of
     // the dump; the first one's listener takes up a whole slice.
     OrvDeviceParameterModel* model = h.orv->parameterModel();
-    Parameter* first = name ? writableInputName(model, 0) : model->inputMute(0);
+    const Parameter* first = name ? model->inputName(0) : model->inputMute(0);
     QVERIFY(first && first->getPid() < change.parameter->getPid() && change.parameter->getPid() < 100);
     change.setOnMixer(first, name ? QVariant(QStringLiteral("Kick")) : QVariant(true));
     bool once = false;
@@ -395,7 +407,7 @@ void TestConnectSimulator::userChangeDuringStateDumpStays()
         // The user, in the turn after this slice.
         QMetaObject::invokeMethod(h.orv.get(), [&] {
             changedWhileWaiting = h.orv->hasPendingReports() && change.parameter->getValue() != change.dumped;
-            change.parameter->setValueFromQml(change.moved);
+            change.userMoves();
         }, Qt::QueuedConnection);
     });
 
@@ -441,7 +453,7 @@ void TestConnectSimulator::userChangeBeforeItsDumpValueStays()
         // The dump is not in yet, and when connected, not asked for.
         changedFirst = !h.orv->hasPendingReports() && change.parameter->getValue() != change.dumped
                        && (when == ChangedOnceDumpAsked || h.machine()->getCurrentWaypoint() < CONNECT_SYNC_STARTED);
-        change.parameter->setValueFromQml(change.moved);
+        change.userMoves();
     };
     const auto changeNextTurn = [&] {
         if (!changedFirst)
@@ -711,9 +723,11 @@ void TestConnectSimulator::pushAtConnectFails()
 
     Harness h(config());
     QVERIFY(h.start(12, simulatorShowCrc + 1));
-    // The application's wiring between the show library and the connection.
+    // The application's wiring between the mixer object, the show library
+    // and the connection.
     ShowDatabase* library = ShowDatabase::singleton();
-    QObject::connect(library, &ShowDatabase::triggerPushShow, &h.device.get()->requests(), &DeviceRequests::triggerPushShow);
+    QObject::connect(h.orv.get(), &OrvDevice::trigger_push_show, &h.device.get()->requests(),
+                     &DeviceRequests::triggerPushShow);
     QObject::connect(library, &ShowDatabase::pushShowFailed, &h.device.get()->requests(), &DeviceRequests::pushShowFailed,
                      Qt::QueuedConnection);
     // The computer's show is in the library but has no files: its archive
@@ -726,7 +740,7 @@ void TestConnectSimulator::pushAtConnectFails()
         const int from = h.mixer.frameCount();
         if (round == 1 && cause == QLatin1String("open")) {
             // Packed, then gone before the connection opens it.
-            emit library->triggerPushShow(h.orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
+            h.device->requests().triggerPushShow(h.orv.get(), TempFolder::filePath(QStringLiteral("missing.zip")));
         } else {
             if (round == 1 && cause == QLatin1String("lock"))
                 QVERIFY(h.orv->lockAllShowOperations());

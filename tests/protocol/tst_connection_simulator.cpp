@@ -420,9 +420,10 @@ void TestConnectionSimulator::unpackableShowPush()
         TolvanEnums::CORVANE_MODEL_HOLLINS, QStringLiteral("Simulated")));
     QVERIFY(orv);
     orv->setParent(nullptr);
-    // The application's wiring between the show library and the connection.
+    // The application's wiring between the mixer object, the show library
+    // and the connection.
     ShowDatabase* library = ShowDatabase::singleton();
-    QObject::connect(library, &ShowDatabase::triggerPushShow, &h.device->requests(), &DeviceRequests::triggerPushShow);
+    QObject::connect(orv.get(), &OrvDevice::trigger_push_show, &h.device->requests(), &DeviceRequests::triggerPushShow);
     QObject::connect(library, &ShowDatabase::pushShowFailed, &h.device->requests(), &DeviceRequests::pushShowFailed,
                      Qt::QueuedConnection);
     OrvDevice* mixer = orv.get();

@@ -33,7 +33,7 @@ namespace {
 struct Harness : WiredConnection {
     bool start()
     {
-        return WiredConnection::start([](OrvDeviceParameterModel* m) { return m->globalParameterList(); },
+        return WiredConnection::start([](OrvDeviceParameterModel* m) { return readOnlyParameters(m->globalParameterList()); },
                                       [this] {
                                           QObject::connect(&device->events(), &ConnectionEvents::update_meter,
                                                            mixer.get(), &OrvDevice::update_meter);

@@ -11,6 +11,8 @@
 #include "DialogPress.h"
 #include "HandlerTestKit.h"
 #include "WiredConnection.h"
+#include "Channel.h"
+#include "OrvDeviceChannelModel.h"
 #include "OrvDeviceParameterModel.h"
 #include "Parameter.h"
 #include "PackedText.h"
@@ -176,10 +178,9 @@ void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive()
     Parameter* value = row == QLatin1String("colour")      ? model()->inputColor(0)
                        : row == QLatin1String("routing A") ? model()->inputRoutinga(0)
                                                            : model()->inputMute(0);
-    // The mixer's own parameter at the name's address: the model hands the
-    // name out read-only.
-    const Parameter* named = model()->inputName(nameInput);
-    Parameter* name = named ? model()->snapshotStringParameterFromID(named->getPid()) : nullptr;
+    // The name is typed as the window types it, through its channel.
+    Channel* named = h->mixer->channelModel()->input(nameInput);
+    const Parameter* name = named ? named->nameParameter() : nullptr;
     QVERIFY(value && name);
     const QVariant newValue = otherValue(value);
     const QString text = QStringLiteral("Name %1").arg(++names);
@@ -189,7 +190,7 @@ void TestSendPhaseSimulator::nameAndValueOfOneIdBothArrive()
         QVERIFY(h->lock());
     for (int step = 0; step < 2; ++step) {
         if ((step == 0) == nameFirst)
-            name->setValueFromQml(text);
+            QVERIFY(named->giveName(text, Channel::NameTyped));
         else
             value->setValueFromQml(newValue);
         // Changes held for a while come in batches of their own.

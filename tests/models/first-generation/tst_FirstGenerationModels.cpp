@@ -79,7 +79,7 @@ void tst_FirstGenerationModels::startValues()
             QVERIFY(!p->getIsFxParameter());
         }
     }
-    for (const QList<Parameter*>& list : {m->snapshotStringParameterList(), m->globalStringParameterList(),
+    for (const QList<Parameter*>& list : {ModelLabels::snapshot(m.data()), ModelLabels::global(m.data()),
                                           m->showStringParameterList()}) {
         for (Parameter* p : list) {
             QCOMPARE(p->getFormat(), TOLVAN_FORMAT_STRING);

@@ -66,7 +66,7 @@ void tst_SecondGenerationModels::startValues()
             QCOMPARE(QQmlEngine::objectOwnership(p), QQmlEngine::CppOwnership);
         }
     }
-    for (const QList<Parameter*>& list : {m->snapshotStringParameterList(), m->globalStringParameterList(),
+    for (const QList<Parameter*>& list : {ModelLabels::snapshot(m.data()), ModelLabels::global(m.data()),
                                           m->showStringParameterList()}) {
         for (Parameter* p : list) {
             QCOMPARE(p->getFormat(), TOLVAN_FORMAT_STRING);

@@ -79,7 +79,7 @@ TestWindow {
         }
         // The mixer's report of another controller's rename.
         function renameOnTheMixer(name) {
-            root.nameParameter.value = name
+            _mixerNames.report(root.channel, name)
             compare(field.mixerName, name)
         }
 
@@ -116,7 +116,7 @@ TestWindow {
             return rows
         }
         function test_ends(data) {
-            root.nameParameter.value = "Base"
+            _mixerNames.report(root.channel, "Base")
             compare(field.text, "Base")
             waitForRendering(root)
             mouseClick(field)
@@ -157,7 +157,7 @@ TestWindow {
         // The whole name selected to be replaced, then renamed by the mixer:
         // the selection covers the new name, and the typing replaces it.
         function test_aSelectionOverARenameIsReplacedByTheTyping() {
-            root.nameParameter.value = "Base"
+            _mixerNames.report(root.channel, "Base")
             mouseClick(field)
             activateWindow()
             verify(field.activeFocus)
@@ -170,7 +170,7 @@ TestWindow {
             compare(field.text, "Bass")
             keyClick(Qt.Key_Return)
             compare(root.nameParameter.value, "Bass")
-            root.nameParameter.value = ""
+            _mixerNames.report(root.channel, "")
         }
 
         // The pair of inputs 3 and 4 linked or unlinked from elsewhere (the
@@ -208,15 +208,15 @@ TestWindow {
             var model = _testMixer12.channelModel
             for (var i of [2, 3]) {
                 model.input(i).linkParameter().value = false
-                _mixerNames.of(model.input(i)).value = ""
+                _mixerNames.report(model.input(i), "")
             }
         }
         function test_aLinkChangeKeepsTheTyping(data) {
             var model = _testMixer12.channelModel
             var three = model.input(2)
             var four = model.input(3)
-            _mixerNames.of(three).value = "Three"
-            _mixerNames.of(four).value = "Four"
+            _mixerNames.report(three, "Three")
+            _mixerNames.report(four, "Four")
             var link = model.input(data.switched).linkParameter()
             link.value = data.linkedBefore
             compare(three.isLinked, data.linkedBefore)
@@ -252,7 +252,7 @@ TestWindow {
         // A name cut as the mixer's label slot cuts it; the channel changed
         // under the field shows the new channel's name, the typing dropped.
         function test_longNameAndAnotherChannel() {
-            root.nameParameter.value = ""
+            _mixerNames.report(root.channel, "")
             mouseClick(field)
             activateWindow()
             typeText("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnop")
@@ -261,7 +261,7 @@ TestWindow {
             compare(root.nameParameter.value.length, 63)
 
             var other = _testMixer12.channelModel.input(3)
-            _mixerNames.of(other).value = "Keys"
+            _mixerNames.report(other, "Keys")
             mouseClick(field)
             typeText("Z")
             field.channel = other
@@ -269,7 +269,7 @@ TestWindow {
             field.channel = root.channel
             keyClick(Qt.Key_Escape)
             compare(_mixerNames.of(other).value, "Keys")
-            root.nameParameter.value = ""
+            _mixerNames.report(root.channel, "")
         }
     }
 }

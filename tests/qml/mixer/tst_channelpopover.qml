@@ -47,7 +47,7 @@ MixerScene {
         function cleanup() {
             channelPopover.shown = false
             sendSourcePopover.shown = false
-            _mixerNames.of(model.input(0)).value = ""
+            _mixerNames.report(model.input(0), "")
             model.input(0).colorIndexParameter().value = -1
         }
 
@@ -78,7 +78,7 @@ MixerScene {
         }
         function test_nameFieldKeys(data) {
             var name = _mixerNames.of(model.input(0))
-            name.value = "Kick"
+            _mixerNames.report(model.input(0), "Kick")
             channelPopover.showForChannel(model.input(0), root.anchorItem)
             var field = settledClick(channelPopover, "channelNameField")
             activateWindow()

@@ -390,7 +390,7 @@ MixerScene {
             tile.Drag.drop()
             compare(_mixerNames.of(input).value, "Snare")
             tile.destroy()
-            _mixerNames.of(input).value = ""
+            _mixerNames.report(input, "")
         }
 
         // The channel colour as a bar at the strip's top and one at its

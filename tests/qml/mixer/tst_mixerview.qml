@@ -100,9 +100,9 @@ MixerScene {
             ]
         }
         function test_aSwitchKeepsTheStripsWithTheNewChannels(data) {
-            var names = [_mixerNames.of(data.from.channelModel.input(0)), _mixerNames.of(data.to.channelModel.input(0))]
-            names[0].value = "Lead Vox"
-            names[1].value = "Kick In"
+            var named = [data.from.channelModel.input(0), data.to.channelModel.input(0)]
+            _mixerNames.report(named[0], "Lead Vox")
+            _mixerNames.report(named[1], "Kick In")
             root.useMixer(data.from)
             var v = makeView()
             var slot = stripsOnScreen(v)[0]
@@ -127,8 +127,8 @@ MixerScene {
                 if (strips[i].children[0].item)
                     compare(strips[i].children[0].item.channel, data.to.presenter.channelLayout.channelAtIndex(i))
             }
-            names[0].value = ""
-            names[1].value = ""
+            _mixerNames.report(named[0], "")
+            _mixerNames.report(named[1], "")
         }
 
         function test_viewGroupsAndMembersOnlyRebuildTheRow() {

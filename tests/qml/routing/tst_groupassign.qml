@@ -76,7 +76,7 @@ RoutingTestWindow {
             var group = data.kind === "mute" ? channels.muteGroup(data.group) : channels.viewGroup(data.group)
             var name = _mixerNames.of(group)
             verify(name)
-            name.value = ""
+            _mixerNames.report(group, "")
             open(data.kind)
             tab(view.tabNames[data.group])
             var spy = root.spyOn(name)
@@ -86,7 +86,7 @@ RoutingTestWindow {
             compare(group.name, "Drums")
             root.shoot(this, data.kind + "group-renamed")
             root.unspy(spy)
-            name.value = ""
+            _mixerNames.report(group, "")
         }
 
         function test_muteGroupButtons() {

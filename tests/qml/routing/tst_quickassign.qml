@@ -40,7 +40,7 @@ RoutingTestWindow {
             _routingTest.giveShowImages(0)
             for (var c = 0; c < 4; ++c) {
                 var ch = channels.input(c)
-                _mixerNames.of(ch).value = ""
+                _mixerNames.report(ch, "")
                 ch.imageIndexParameter().value = 0
                 ch.colorIndexParameter().value = -1
             }
@@ -126,7 +126,7 @@ RoutingTestWindow {
         function test_dropEachKind_data() {
             return [
                 { tag: "name", page: "Names", value: "Kick", check: function (ch) { return _mixerNames.of(ch).value === "Kick" } },
-                { tag: "name none", page: "Names", value: "None", before: function (ch) { _mixerNames.of(ch).value = "Old" },
+                { tag: "name none", page: "Names", value: "None", before: function (ch) { _mixerNames.report(ch, "Old") },
                   check: function (ch) { return _mixerNames.of(ch).value === "" && ch.name === (ch.isLinked ? ch.linkedDefaultName() : ch.defaultName()) } },
                 { tag: "icon", page: "Icons", value: 5, check: function (ch) { return ch.imageIndexParameter().value === _icons.firstIconIndex() + 5 } },
                 { tag: "icon none", page: "Icons", value: 32, before: function (ch) { ch.imageIndexParameter().value = 1003 },
@@ -176,7 +176,7 @@ RoutingTestWindow {
         function test_unknownKindChangesNothing() {
             openOver()
             var channel = channels.input(0)
-            _mixerNames.of(channel).value = "Keep"
+            _mixerNames.report(channel, "Keep")
             channel.imageIndexParameter().value = 1002
             channel.colorIndexParameter().value = 4
             var tile = Qt.createComponent("qrc:/qml/routing/QuickAssignTile.qml").createObject(panel, {

@@ -7,6 +7,7 @@
 #include "OrvDeviceColors.h"
 #include "OrvDeviceFactory.h"
 #include "OrvDeviceIcons.h"
+#include "Parameter.h"
 #include "ParameterFormatter.h"
 #include "QmlRegistration.h"
 #include "TaperDistributor.h"
@@ -50,7 +51,31 @@ void QuickTestDefaults::publishOfflineMixers(QQmlEngine* engine)
     engine->rootContext()->setContextProperty(QStringLiteral("_mixerNames"), names);
 }
 
-Parameter* MixerNames::of(Channel* channel) const
+MixerName::MixerName(const Parameter* name, QObject* parent)
+    : QObject(parent)
+    , name(name)
 {
-    return mixerNameParameter(channel);
+    connect(name, &Parameter::valueChanged, this, &MixerName::valueChanged);
+    connect(name, &Parameter::valueReadyToBeSent, this, &MixerName::valueReadyToBeSent);
+}
+
+QString MixerName::value() const
+{
+    return name->getValue().toString();
+}
+
+QObject* MixerNames::of(Channel* channel)
+{
+    const Parameter* name = mixerNameParameter(channel);
+    if (!name)
+        return nullptr;
+    MixerName*& shown = names[name];
+    if (!shown)
+        shown = new MixerName(name, this);
+    return shown;
+}
+
+void MixerNames::report(Channel* channel, const QString& name) const
+{
+    reportName(channel, name);
 }
