@@ -116,7 +116,7 @@ FocusScope {
         var current = Window.activeFocusItem
         if (held) {
             if (placing)
-                KeyHold.keepOnHolder(alert, current)
+                KeyHold.keep(alert, current)
             return
         }
         // A field its content gave the keyboard as it was built (a name to

@@ -243,17 +243,6 @@ function pressedOn(holder) {
     Qt.callLater(function () { holder.pressing = false })
 }
 
-// While held, the keyboard stays on the holder itself: an item of its own
-// that took it (a field as it was built) lets it go, scope by scope.
-function keepOnHolder(holder, current) {
-    for (var p = current; p && p !== holder; p = p.parent) {
-        if (p.focus)
-            p.focus = false
-    }
-    if (!holder.activeFocus)
-        holder.forceActiveFocus(Qt.PopupFocusReason)
-}
-
 // While the holder places its keyboard, the item first() chooses takes it;
 // once placed, the item the user moved it to (current) is only noted.
 function placeFirst(holder, current, first) {
@@ -331,14 +320,19 @@ function holdKey(holder, event, current, shown) {
 // ---- Popovers and their pages ----
 
 // The holder keeps the keyboard itself (current: the item that has it now):
-// its items that had it let it go, scope by scope, so none is framed and
-// the next click does what it aims at; Tab goes on from its first item.
+// its items that had it let it go, scope by scope, so none is framed and the
+// next click does what it aims at; Tab goes on from its first item. A held
+// holder keeps it so too: a field of its own that took it as it was built
+// lets it go.
 function keep(holder, current) {
     if (within(holder, current)) {
-        for (var p = current; p && p !== holder; p = p.parent)
-            p.focus = false
+        for (var p = current; p && p !== holder; p = p.parent) {
+            if (p.focus)
+                p.focus = false
+        }
     }
-    holder.forceActiveFocus(Qt.PopupFocusReason)
+    if (!holder.activeFocus)
+        holder.forceActiveFocus(Qt.PopupFocusReason)
 }
 
 // The holder goes while a dialog or alert opened from it (current: its item

@@ -48,6 +48,14 @@ FocusScope {
     property bool placing: false
     // Whether the user works it by keys (Tab, Return or Space on its items).
     property bool byKeys: false
+    // A popover opens only from the user's own press or key on what opens
+    // it, so it is never held for reading (KeyHold.js).
+    readonly property bool held: false
+    function holdForReading() {}
+    property bool pressing: false
+    // Opened under a dialog that has the keyboard: it takes it once that
+    // one has gone.
+    property bool keysWaiting: false
 
     function takeKeys() {
         KeyHold.takeKeys(popover, Window.activeFocusItem)
@@ -67,7 +75,7 @@ FocusScope {
     // What it shows changed (a page pushed or popped): the keyboard is placed
     // again, in the page shown.
     function placeKeys() {
-        if (!shown)
+        if (!shown || keysWaiting)
             return
         if (!activeFocus && !KeyHold.holderOf(Window.activeFocusItem))
             KeyHold.take(popover, Qt.PopupFocusReason)
@@ -78,6 +86,11 @@ FocusScope {
     function giveKeysBack() {
         byKeys = false
         placing = false
+        if (keysWaiting) {
+            keysWaiting = false
+            focusBefore = null
+            return
+        }
         KeyHold.giveKeysBack(popover, Window.activeFocusItem, Window.contentItem)
     }
     // Tab from one of its items (fields pass it on here).
@@ -97,7 +110,10 @@ FocusScope {
     Connections {
         target: popover.shown ? popover.Window.window : null
         function onActiveFocusItemChanged() {
-            KeyHold.followFocus(popover, popover.Window.activeFocusItem, popover.byKeys)
+            if (popover.keysWaiting)
+                KeyHold.takeKeysOnceFree(popover, popover.Window.activeFocusItem)
+            else
+                KeyHold.followFocus(popover, popover.Window.activeFocusItem, popover.byKeys)
         }
     }
     // Every key stays with the popover; what its items leave is handled here.

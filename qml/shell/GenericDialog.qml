@@ -103,7 +103,7 @@ FocusScope {
             return
         if (held) {
             if (placing)
-                KeyHold.keepOnHolder(dialog, Window.activeFocusItem)
+                KeyHold.keep(dialog, Window.activeFocusItem)
             return
         }
         if (!contentLoader.item)
