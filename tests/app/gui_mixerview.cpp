@@ -1756,9 +1756,9 @@ private slots:
     // the leave still waits, the same: the change goes out once the lock
     // ends, or is given up and said at the bound, and the connection
     // reopened shows what the mixer holds. Refused by the mixer once the
-    // lock ends, it is said, and the mixer left shows the mixer's value at
-    // once. Only the user's change is named, not the snapshot's tracking
-    // the move sets.
+    // lock ends, it is said once, and the offline mixer the user landed on
+    // shows the mixer's value at once. Only the user's change is named, not
+    // the snapshot's tracking the move sets.
     void aChangeHeldByALockAtALeave_data()
     {
         QTest::addColumn<bool>("released");
@@ -1830,7 +1830,7 @@ private slots:
         const quint32 user = level->getBytes();
         QVERIFY(user != before);
         QTRY_VERIFY(dirty->getValue().toBool());
-        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'f', 2));
         if (refused) {
             SimulatedMixer::FailureRule refuse;
             refuse.mode = SimulatedMixer::Failure::Nack;
@@ -1874,22 +1874,38 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), user, TestTimeout::bound());
             QVERIFY(!saysNotSent());
         } else {
-            // The mixer's refusal under another controller's snapshot lock
-            // says that the show is busy, too: answered as it comes up.
+            // Said in its own alert alone: the mixer's refusal under another
+            // controller's snapshot lock raises no show collision notice.
+            QStringList earlier;
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                    if (dialog->isShown() && !saysNotSent()) {
+                        earlier << dialog->getTitleText();
                         (void)dialog->press(0);
+                    }
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
+            QCOMPARE(earlier, QStringList());
             const QString text = dialog->getMessageText();
             const QString why = refused ? QStringLiteral("refused by the mixer") : QStringLiteral("another controller held the mixer's changes");
             QVERIFY2(text.startsWith(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.").arg(why, named)),
                      qPrintable(text));
             if (refused) {
-                // The mixer left shows the mixer's value at once.
-                QTRY_COMPARE_WITH_TIMEOUT(level->getBytes(), before, TestTimeout::bound());
+                // The window the user landed on, the offline mixer, shows
+                // the mixer's value at once, and the alert says so.
+                const QString kept = QStringLiteral("input 1 fader %1")
+                                         .arg(QString::number(Parameter::valueFromBytes(level->getFormat(), before).toDouble(), 'f', 2));
+                QVERIFY2(text.endsWith(QStringLiteral(" The mixer keeps its own value, which the window shows: %1.").arg(kept)),
+                         qPrintable(text));
+                auto* shown = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+                QVERIFY(shown && shown != device);
+                QQuickItem* landed = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+                QVERIFY(landed);
+                QCOMPARE(parameterOf(landed), shown->channelModel()->input(0)->faderParameter());
+                QTRY_COMPARE_WITH_TIMEOUT(parameterOf(landed)->getBytes(), before, TestTimeout::bound());
+                QQuickItem* landedCap = gui.waitFor(QStringLiteral("faderCap"), landed);
+                QTRY_VERIFY(qAbs(landedCap->y() - capYAt(landed, parameterOf(landed)->getValue().toFloat())) < 0.5);
                 QVERIFY(!device->isOnline());
                 gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave"));
             } else {
@@ -1933,6 +1949,207 @@ private slots:
             level->setValue(Parameter::valueFromBytes(level->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             waitUntilMixerHolds(level);
         }
+    }
+
+    // A change of the user's that the mixer refuses for good (another
+    // controller holds the show), a fader dragged or a name typed: held by
+    // another controller's lock and refused once the lock ends, or refused
+    // with no lock as it reaches the mixer after the leave began (the mixer
+    // held the request before it unanswered meanwhile); at a leave, or in
+    // place. The window's strip ends showing what the mixer holds (at a
+    // leave, the offline mixer the user lands on), and the refusal is said
+    // once, in an alert at a leave and a notice in place, naming the user's
+    // change, the mixer and, at a leave, what the mixer keeps. The
+    // snapshot's tracking the drag sets, refused with it, adds no word; nor
+    // does the show's collision notice.
+    void aRefusedChangeIsToldAsItIs_data()
+    {
+        QTest::addColumn<bool>("name");   // a name typed, or a fader dragged
+        QTest::addColumn<bool>("locked"); // held by a lock, refused once it ends
+        QTest::addColumn<bool>("leave");  // at a leave, or in place
+        QTest::newRow("fader, lock held then refused, leave") << false << true << true;
+        QTest::newRow("fader, refused without a lock, leave") << false << false << true;
+        QTest::newRow("name, lock held then refused, leave") << true << true << true;
+        QTest::newRow("name, refused without a lock, leave") << true << false << true;
+        QTest::newRow("fader, lock held then refused, in place") << false << true << false;
+        QTest::newRow("name, lock held then refused, in place") << true << true << false;
+    }
+    void aRefusedChangeIsToldAsItIs()
+    {
+        QFETCH(bool, name);
+        QFETCH(bool, locked);
+        QFETCH(bool, leave);
+        QVERIFY(onAMixerOfItsOwn());
+        OrvDevice* device = mixer;
+        MixerManager* mixers = MixerManager::singleton();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        int savedBoundMs = -1;
+        // The next row starts on a mixer of its own; this one leaves it no
+        // fault, no lock and the leave's bound as it was.
+        const auto restore = qScopeGuard([&] {
+            simulator->setFailure(SimulatedMixer::FailureRule());
+            simulator->releaseHeld();
+            if (locked && QTest::currentTestFailed())
+                simulator->sendUnlockChanges(4);
+            if (savedBoundMs >= 0)
+                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
+                          TestTimeout::bound());
+        });
+        Channel* channel = input(0);
+        Parameter* level = channel->faderParameter();
+        const Parameter* p = name ? channel->nameParameter() : level;
+        QVERIFY(p);
+        const auto mixerHolds = [&] {
+            return name ? QVariant(simulator->string(p->getTarget(), p->getPid()))
+                        : QVariant(simulator->parameter(p->getTarget(), p->getPid()));
+        };
+        const auto valueOf = [name](const Parameter* of) { return name ? QVariant(of->getValue().toString()) : QVariant(of->getBytes()); };
+        const auto inWords = [name](const Parameter* of) {
+            return name ? QStringLiteral("input 1 name \"%1\"").arg(of->getValue().toString())
+                        : QStringLiteral("input 1 fader %1").arg(QString::number(of->getValue().toDouble(), 'f', 2));
+        };
+
+        // What the mixer holds, in the window: 0 dB, or the name "Base".
+        const QVariant held = name ? QVariant(QStringLiteral("Base")) : QVariant(SimulatedMixer::floatWord(0.0f));
+        if (name)
+            simulator->consoleSetString(p->getTarget(), p->getPid(), held.toString());
+        else
+            simulator->consoleSetParameter(p->getTarget(), p->getPid(), held.toUInt());
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(p), held, TestTimeout::bound());
+        const QString kept = inWords(p);
+        // The snapshot's tracking clear: the drag sets it.
+        Parameter* dirty = device->parameterModel()->snapshotDirty();
+        QVERIFY(dirty);
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(dirty);
+        waitUntilWireDrained();
+        QSignalSpy notices(device, &OrvDevice::requestRefused);
+
+        SimulatedMixer::FailureRule refuse;
+        refuse.mode = SimulatedMixer::Failure::Nack;
+        refuse.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
+        refuse.code = 3;
+        refuse.count = -1;
+        if (locked) {
+            simulator->sendLockChanges(4);
+            QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
+        } else {
+            // The mixer holds a request unanswered (the quiet channel's
+            // mute): the user's change waits behind it.
+            SimulatedMixer::FailureRule hold;
+            hold.mode = SimulatedMixer::Failure::HeldReply;
+            hold.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            simulator->setFailure(hold);
+            const int from = simulator->frameCount();
+            drainMarker()->setValueFromQml(!drainMarker()->getValue().toBool());
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from) >= 0);
+        }
+        simulator->setFailure(refuse);
+        const int from = simulator->frameCount();
+
+        // The user's change, in the window.
+        if (name) {
+            QQuickItem* popover = nullptr;
+            QQuickItem* field = focusedChannelNameField(QStringLiteral("1"), &popover);
+            QVERIFY(field);
+            gui.typeInto(field, QStringLiteral("Vocal"));
+            QTRY_COMPARE(field->hasActiveFocus(), false);
+            popover->setProperty("shown", false);
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        } else {
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1"))));
+            QVERIFY(cap && GuiDriver::waitAtRest(cap));
+            const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            gui.drag(start, start - QPoint(0, 60));
+            QTRY_VERIFY(dirty->getValue().toBool());
+        }
+        QVERIFY(valueOf(p) != held);
+        const QString asked = inWords(p);
+        QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(refuse.messageId), from).isEmpty());
+
+        const auto refused = [&refuse](const SimFrame& f) { return f.isDeviceNack() && f.id == refuse.messageId; };
+        QStringList said;
+        if (leave) {
+            QVERIFY(queuedRun(connectivity(), [&] {
+                savedBoundMs = ConnectionTimings::current().closeSendingMs;
+                ConnectionTimings::current().closeSendingMs = int(4000 * TestTimeout::scale());
+            }, TestTimeout::bound()));
+            mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            QVERIFY(mixers->getCurrentDevice() != device);
+            // The leave's sending waits for the lock's end, or for the
+            // answer the mixer holds.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    bool sending = false;
+                    queuedRun(connectivity(), [&] {
+                        for (CarilloDevice* c : connectivity()->getMixerConnections())
+                            sending = sending || c->lifecycle().phase() == ConnectionLifecycle::Phase::Draining;
+                    }, TestTimeout::bound());
+                    return sending;
+                },
+                TestTimeout::bound()));
+            if (locked)
+                simulator->sendUnlockChanges(4);
+            else
+                QCOMPARE(simulator->releaseHeld(), 1);
+            QVERIFY(simulator->waitForFrame(refused, TestTimeout::bound(), from) >= 0);
+            // Every word said until the connection is closed, answered as
+            // the user answers it.
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+            QVERIFY(queuedRun(connectivity(), [] {}, TestTimeout::bound()));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (dialog->isShown() && dialog->isAnswerable()) {
+                        said << dialog->getTitleText() + QStringLiteral(": ") + dialog->getMessageText();
+                        gui.screenshot(QStringLiteral("mixerview-20-refused-%1-said").arg(said.size()));
+                        (void)dialog->press(1);
+                    }
+                    return !said.isEmpty() && !dialog->isShown() && dialog->waitingCount() == 0;
+                },
+                TestTimeout::bound()));
+            QCOMPARE(said, QStringList { QStringLiteral("Changes Not Sent: 1 change to the Hollins \"Simulated\" could not be sent "
+                                                        "(refused by the mixer): %1. The mixer keeps its own value, which the "
+                                                        "window shows: %2.").arg(asked, kept) });
+        } else {
+            if (locked)
+                simulator->sendUnlockChanges(4);
+            QVERIFY(simulator->waitForFrame(refused, TestTimeout::bound(), from) >= 0);
+            QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, TestTimeout::bound());
+            QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+            QVERIFY(notice);
+            QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
+            said << gui.textOf(QStringLiteral("noticeText"));
+            QCOMPARE(said, QStringList { QStringLiteral("The Hollins \"Simulated\" did not take the change %1: another "
+                                                        "controller holds the show.").arg(asked) });
+            simulator->clearFailure();
+            waitUntilWireDrained();
+            QVERIFY(!dialog->isShown() && dialog->waitingCount() == 0);
+        }
+        QCOMPARE(notices.count(), leave ? 0 : 1);
+        QCOMPARE(mixerHolds(), held);
+
+        // The window's strip shows what the mixer holds: the mixer's own
+        // object in place, the offline mixer in its place after a leave.
+        auto* shown = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QVERIFY(shown && (shown == device) == !leave);
+        QQuickItem* line = strip(QStringLiteral("1"));
+        QVERIFY(line);
+        if (name) {
+            QQuickItem* label = gui.waitFor(QStringLiteral("stripName"), line);
+            QVERIFY(label);
+            QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), held.toString(), TestTimeout::bound());
+        } else {
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), line);
+            QVERIFY(fader);
+            QCOMPARE(parameterOf(fader), shown->channelModel()->input(0)->faderParameter());
+            QTRY_COMPARE_WITH_TIMEOUT(parameterOf(fader)->getBytes(), held.toUInt(), TestTimeout::bound());
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+            QTRY_VERIFY(qAbs(cap->y() - capYAt(fader, 0.0f)) < 0.5);
+        }
+        QVERIFY(GuiDriver::waitAtRest(line));
+        gui.screenshot(QStringLiteral("mixerview-20-refused-") + (name ? "name" : "fader") + (locked ? "-locked" : "-unlocked")
+                       + (leave ? "-leave" : "-in-place"));
+        QVERIFY(!dialog->isShown() && dialog->waitingCount() == 0);
     }
 
     // A fader moved or a mute tapped at each moment of a drop of the

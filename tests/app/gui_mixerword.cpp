@@ -360,13 +360,18 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), nacks, TestTimeout::bound());
             if (control != QLatin1String("fader") && !send)
                 QCOMPARE(nacks, 1);
-            const QString said = QStringLiteral("The Hollins did not take the change: another controller holds the show.");
-            for (const QList<QVariant>& refusal : qAsConst(refusals))
-                QCOMPARE(refusal.at(1).toString(), said);
+            // Each names the change, the channel's, and the mixer.
+            const QString named = QStringLiteral("The Hollins \"Simulated\" did not take the change input %1 ")
+                                      .arg(p->getChannelInstance());
+            const QString why = QStringLiteral(": another controller holds the show.");
+            for (const QList<QVariant>& refusal : qAsConst(refusals)) {
+                const QString said = refusal.at(1).toString();
+                QVERIFY2(said.startsWith(named) && said.endsWith(why), qPrintable(said));
+            }
             QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
             QVERIFY(notice);
             QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
-            QCOMPARE(gui.textOf(QStringLiteral("noticeText")), said);
+            QCOMPARE(gui.textOf(QStringLiteral("noticeText")), refusals.last().at(1).toString());
             QCOMPARE(simulator->connectionCount(), connections);
             // The navigation bar's readout names the channel as the mixer
             // does.
