@@ -393,7 +393,9 @@ void ConnectionLifecycle::sayRefused()
                 shown = false;
                 continue;
             }
-            const ParameterSendPhase::UnsentChange showing { refusal.asked.key, p->getBytes(), p->getValue().toString() };
+            const bool text = ChangeStamp::isText(refusal.asked.key);
+            const ParameterSendPhase::UnsentChange showing { refusal.asked.key, text ? 0u : p->getBytes(),
+                                                             text ? p->getValue().toString() : QString() };
             const auto same = [&showing](const ParameterSendPhase::UnsentChange& change) {
                 return ChangeStamp::isText(change.key) ? showing.text == change.text : showing.raw == change.raw;
             };

@@ -1985,7 +1985,8 @@ private slots:
         GenericDialogController* dialog = GenericDialogController::singleton();
         int savedBoundMs = -1;
         // The next row starts on a mixer of its own; this one leaves it no
-        // fault, no lock and the leave's bound as it was.
+        // fault, no lock, the leave's bound as it was and the mixer picked
+        // again (holding its show, which the next mixer takes).
         const auto restore = qScopeGuard([&] {
             simulator->setFailure(SimulatedMixer::FailureRule());
             simulator->releaseHeld();
@@ -1994,6 +1995,13 @@ private slots:
             if (savedBoundMs >= 0)
                 queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
                           TestTimeout::bound());
+            if (mixers->getCurrentDevice() != device) {
+                mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+                mixers->addConnectedMixerFromDetected(device);
+                const bool back = QTest::qWaitFor(
+                    [&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound());
+                Q_UNUSED(back)
+            }
         });
         Channel* channel = input(0);
         Parameter* level = channel->faderParameter();
@@ -2017,32 +2025,35 @@ private slots:
             simulator->consoleSetParameter(p->getTarget(), p->getPid(), held.toUInt());
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(p), held, TestTimeout::bound());
         const QString kept = inWords(p);
-        // The snapshot's tracking clear: the drag sets it.
+        // The snapshot's tracking set, so that clearing it goes out.
         Parameter* dirty = device->parameterModel()->snapshotDirty();
         QVERIFY(dirty);
-        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        dirty->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         waitUntilMixerHolds(dirty);
         waitUntilWireDrained();
         QSignalSpy notices(device, &OrvDevice::requestRefused);
-
         SimulatedMixer::FailureRule refuse;
         refuse.mode = SimulatedMixer::Failure::Nack;
         refuse.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
         refuse.code = 3;
         refuse.count = -1;
-        if (locked) {
-            simulator->sendLockChanges(4);
-            QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
-        } else {
-            // The mixer holds a request unanswered (the quiet channel's
-            // mute): the user's change waits behind it.
+        // The snapshot's tracking clear: the drag sets it. Without a lock,
+        // the mixer holds the clearing unanswered: the user's change waits
+        // behind it.
+        if (!locked) {
             SimulatedMixer::FailureRule hold;
             hold.mode = SimulatedMixer::Failure::HeldReply;
             hold.messageId = CARILLO_ID_SET_APP_PARAMETER;
             simulator->setFailure(hold);
-            const int from = simulator->frameCount();
-            drainMarker()->setValueFromQml(!drainMarker()->getValue().toBool());
-            QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), from) >= 0);
+        }
+        const int cleared = simulator->frameCount();
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        if (locked) {
+            waitUntilMixerHolds(dirty);
+            simulator->sendLockChanges(4);
+            QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
+        } else {
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), cleared) >= 0);
         }
         simulator->setFailure(refuse);
         const int from = simulator->frameCount();
@@ -2101,7 +2112,8 @@ private slots:
                 [&] {
                     if (dialog->isShown() && dialog->isAnswerable()) {
                         said << dialog->getTitleText() + QStringLiteral(": ") + dialog->getMessageText();
-                        gui.screenshot(QStringLiteral("mixerview-20-refused-%1-said").arg(said.size()));
+                        gui.screenshot(QStringLiteral("mixerview-20-refused-") + (name ? "name" : "fader")
+                                       + (locked ? "-locked" : "-unlocked") + "-said");
                         (void)dialog->press(1);
                     }
                     return !said.isEmpty() && !dialog->isShown() && dialog->waitingCount() == 0;

@@ -616,34 +616,40 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), SimulatedMixer::floatWord(0.0f), TestTimeout::bound());
         }
         const QString kept = inWords();
-        // The snapshot's tracking clear: the drag sets it.
+        waitUntilWireDrained();
+        // The snapshot's tracking set, so that clearing it goes out.
         Parameter* dirty = device->parameterModel()->snapshotDirty();
-        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
-        QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 0u; }, TestTimeout::bound()));
+        dirty->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 1u; }, TestTimeout::bound()));
         QSignalSpy notices(device, &OrvDevice::requestRefused);
-
         SimulatedMixer::FailureRule refuse;
         refuse.mode = SimulatedMixer::Failure::Nack;
         refuse.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
         refuse.code = 3;
         refuse.count = -1;
+        // The snapshot's tracking clear: the drag sets it. Without a lock,
+        // the mixer answers the clearing late, once the quit waits for it:
+        // the drag's values wait behind it.
+        const bool late = !locked && !name;
+        if (late) {
+            SimulatedMixer::FailureRule slow;
+            slow.mode = SimulatedMixer::Failure::LateReply;
+            slow.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            slow.delayMs = 2500;
+            QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 4500; }, TestTimeout::bound()));
+            sim.setFailure(slow);
+        }
+        const int cleared = sim.frameCount();
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        if (late)
+            QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), cleared) >= 0);
+        else
+            QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 0u; }, TestTimeout::bound()));
         if (locked) {
             sim.sendLockChanges(4);
             QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
             // The quit's bound, short enough for a test.
             QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().closeSendingMs = 2000; }, TestTimeout::bound()));
-        } else if (!name) {
-            // The mixer answers a request (the quiet channel's mute) late,
-            // once the quit waits for it: the drag's values wait behind it.
-            SimulatedMixer::FailureRule late;
-            late.mode = SimulatedMixer::Failure::LateReply;
-            late.messageId = CARILLO_ID_SET_APP_PARAMETER;
-            late.delayMs = 2500;
-            QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 4500; }, TestTimeout::bound()));
-            sim.setFailure(late);
-            const int mark = sim.frameCount();
-            drainMarker()->setValueFromQml(!drainMarker()->getValue().toBool());
-            QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), mark) >= 0);
         }
         sim.setFailure(refuse);
         const int mark = sim.frameCount();
