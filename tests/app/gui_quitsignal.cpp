@@ -568,22 +568,22 @@ private slots:
 
     // A change of the user's that the mixer refuses for good at the quit's
     // end (another controller holds the show), a fader dragged or a name
-    // typed: held by another controller's lock, which ends once the quit
-    // waits for it, and refused then; or refused with no lock as the quit
-    // sends it (a name typed and not finished, which the quit gives; a
-    // fader behind a request the mixer answers late, within the quit). It
-    // is said once, on the standard error and in the log, as the user's
-    // change with the value the mixer keeps; no alert comes, neither the
-    // show's collision notice nor one for the snapshot's tracking the drag
-    // sets, refused with it. The mixer keeps its value.
+    // typed: on the mixer in use, held by another controller's lock, which
+    // ends once the quit waits for it, and refused then; or, with no lock,
+    // on a mixer left just before the quit, the change waiting behind a
+    // request the mixer answers late, within the quit, and refused as it
+    // goes out. It is said once, on the standard error and in the log, as
+    // the user's change with the value the mixer keeps; no alert comes,
+    // neither the show's collision notice nor one for the snapshot's
+    // tracking the drag sets, refused with it. The mixer keeps its value.
     void aRefusedChangeIsSaidOnceAtTheQuit_data()
     {
         QTest::addColumn<bool>("name");
         QTest::addColumn<bool>("locked");
         QTest::newRow("fader, lock held then refused") << false << true;
-        QTest::newRow("fader, refused without a lock") << false << false;
+        QTest::newRow("fader, refused without a lock, left just before") << false << false;
         QTest::newRow("name, lock held then refused") << true << true;
-        QTest::newRow("name, refused without a lock") << true << false;
+        QTest::newRow("name, refused without a lock, left just before") << true << false;
     }
     void aRefusedChangeIsSaidOnceAtTheQuit()
     {
@@ -629,8 +629,8 @@ private slots:
         refuse.count = -1;
         // The snapshot's tracking clear: the drag sets it. Without a lock,
         // the mixer answers the clearing late, once the quit waits for it:
-        // the drag's values wait behind it.
-        const bool late = !locked && !name;
+        // the user's change waits behind it.
+        const bool late = !locked;
         if (late) {
             SimulatedMixer::FailureRule slow;
             slow.mode = SimulatedMixer::Failure::LateReply;
@@ -654,8 +654,8 @@ private slots:
         sim.setFailure(refuse);
         const int mark = sim.frameCount();
 
-        // The user's change, in the window: a name typed (and, without a
-        // lock, left for the quit to give), or a fader dragged.
+        // The user's change, in the window: a name typed, or a fader
+        // dragged.
         if (name) {
             gui.window()->requestActivate();
             QVERIFY(QTest::qWaitForWindowActive(gui.window()));
@@ -663,11 +663,8 @@ private slots:
             QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
             QVERIFY(GuiDriver::waitShown(popover));
             QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
-            QVERIFY(gui.replaceText(field, QStringLiteral("Vocal")));
-            if (locked) {
-                QTest::keyClick(gui.window(), Qt::Key_Return);
-                QTRY_COMPARE(p->getValue().toString(), QStringLiteral("Vocal"));
-            }
+            gui.typeInto(field, QStringLiteral("Vocal"));
+            QTRY_COMPARE(p->getValue().toString(), QStringLiteral("Vocal"));
         } else {
             QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
             QQuickItem* cap = fader ? gui.waitFor(QStringLiteral("faderCap"), fader) : nullptr;
@@ -677,9 +674,14 @@ private slots:
             QVERIFY(GuiDriver::waitAtRest(fader));
             QVERIFY(dirty->getValue().toBool());
         }
-        const QString asked = name ? QStringLiteral("input 1 name \"Vocal\"") : inWords();
+        const QString asked = inWords();
         QVERIFY(asked != kept);
         QVERIFY(sim.framesMatching(SimulatedMixer::fromApp(refuse.messageId), mark).isEmpty());
+        // Without a lock, the mixer is left: its change still waits.
+        if (!locked) {
+            MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            QVERIFY(MixerManager::singleton()->getCurrentDevice() != device);
+        }
 
         TessaraApplication* app = m_harness->application.get();
         StartupHarness::Recording recording;
