@@ -55,6 +55,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 // When the user changes a value as the mixer's connection drops.
@@ -263,6 +264,35 @@ private:
         }
         return true;
     }
+    // Whether a SET of the parameter (carrying value, when one is given)
+    // waits in the queue of the mixer's connection, not yet written.
+    bool queuedToSend(const Parameter* p, std::optional<quint32> value = std::nullopt) const
+    {
+        const int pid = p->getPid();
+        const int target = p->getTarget();
+        OrvDevice* device = mixer;
+        ConnectivityManager* manager = connectivity();
+        bool queued = false;
+        queuedCall(manager, [=] {
+            for (CarilloDevice* c : manager->getMixerConnections()) {
+                if (c->getDevice() != device)
+                    continue;
+                for (CarilloMessage* m : c->link().queued()) {
+                    quint8 to = 0;
+                    QVector<CarilloParameterWord> pairs;
+                    if (!CarilloParameterRequests::readSet(*m, to, pairs) || to != target)
+                        continue;
+                    for (const CarilloParameterWord& pair : qAsConst(pairs)) {
+                        if (int(pair.pid) == pid && (!value || pair.value == *value))
+                            return true;
+                    }
+                }
+            }
+            return false;
+        }, &queued, TestTimeout::bound());
+        return queued;
+    }
+
     // The channel given name through the gate, and the mixer holding it.
     bool nameHeld(Channel* channel, const QString& name)
     {
@@ -1659,32 +1689,7 @@ private slots:
         if (behindAnother) {
             // The user's change waits in the connection's queue, behind the
             // solo the mixer has not answered.
-            const int pid = p->getPid();
-            const int target = p->getTarget();
-            OrvDevice* device = mixer;
-            ConnectivityManager* manager = connectivity();
-            const auto queuedToSend = [=] {
-                bool queued = false;
-                queuedCall(manager, [=] {
-                    for (CarilloDevice* c : manager->getMixerConnections()) {
-                        if (c->getDevice() != device)
-                            continue;
-                        for (CarilloMessage* m : c->link().queued()) {
-                            quint8 to = 0;
-                            QVector<CarilloParameterWord> pairs;
-                            if (!CarilloParameterRequests::readSet(*m, to, pairs) || to != target)
-                                continue;
-                            for (const CarilloParameterWord& pair : qAsConst(pairs)) {
-                                if (int(pair.pid) == pid)
-                                    return true;
-                            }
-                        }
-                    }
-                    return false;
-                }, &queued, TestTimeout::bound());
-                return queued;
-            };
-            QVERIFY2(QTest::qWaitFor(queuedToSend, TestTimeout::bound()), "the user's change is not queued");
+            QVERIFY2(QTest::qWaitFor([&] { return queuedToSend(p); }, TestTimeout::bound()), "the user's change is not queued");
             QVERIFY2(simulator->framesMatching(setOf(p), from).isEmpty(), "the user's change went before the solo's answer");
         } else {
             // The user's change is on the wire, the mixer holding it.
@@ -2070,8 +2075,20 @@ private slots:
         } else {
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1"))));
             QVERIFY(cap && GuiDriver::waitAtRest(cap));
-            const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
-            gui.drag(start, start - QPoint(0, 60));
+            QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            if (locked) {
+                gui.drag(at, at - QPoint(0, 60));
+            } else {
+                // Slowly, each step sent as it is made: every one waits
+                // behind the request the mixer holds.
+                QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
+                for (int i = 0; i < 3; ++i) {
+                    at -= QPoint(0, 20);
+                    QTest::mouseMove(window(), at);
+                    QVERIFY(QTest::qWaitFor([&] { return queuedToSend(level, level->getBytes()); }, TestTimeout::bound()));
+                }
+                QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+            }
             QTRY_VERIFY(dirty->getValue().toBool());
         }
         QVERIFY(valueOf(p) != held);
