@@ -371,38 +371,37 @@ void ConnectionLifecycle::sayRefused()
     qCWarning(lcProtocol, "%s", qPrintable(text + QLatin1Char(' ') + keptText(kept, false)));
     if (quitting)
         return;
-    if (c.getDevice()) {
-        // The same mixer picked again while its leave still sent: the
-        // window is its own, and shows what the mixer holds.
-        DeviceAlerts::alert(QStringLiteral("Changes Not Sent"),
-                            text + QLatin1Char(' ') + keptText(kept, kept.size() == said.size()));
-        return;
-    }
-    // The offline mixer shown in place of the one left (its stand-in)
-    // takes what the mixer holds where it still shows the refused value; a
-    // change made there since stays, and the alert says so. On the GUI
-    // thread, in the order of this thread's alerts.
-    GenericDialogController::singleton()->post([left = leftMixer, said, kept, text](GenericDialogController*) {
-        OrvDevice* standIn = left ? left->standIn() : nullptr;
+    // What the window shows in the end, decided on the GUI thread, in the
+    // order of this thread's alerts: the mixer object itself, picked again
+    // meanwhile (what the mixer holds reaches it as a report, which a
+    // change made since outlasts); else the offline mixer shown in place
+    // of the one left (its stand-in), which takes what the mixer holds
+    // where it still shows the refused value. A change made there since
+    // stays, and the alert says so.
+    const QPointer<OrvDevice> pickedAgain = c.getDevice();
+    GenericDialogController::singleton()->post([pickedAgain, left = leftMixer, said, kept, text](GenericDialogController*) {
+        OrvDevice* window = pickedAgain ? pickedAgain.data() : left ? left->standIn() : nullptr;
         ParameterBatch back;
         QStringList since;
-        bool shown = standIn != nullptr;
+        bool shown = window != nullptr;
         for (const Refusal& refusal : said) {
-            const Parameter* p = standIn ? parameterOf(standIn, refusal.asked.key) : nullptr;
+            const Parameter* p = window ? parameterOf(window, refusal.asked.key) : nullptr;
             if (!p || refusal.kept.key == 0) {
                 shown = false;
                 continue;
             }
-            const bool text = ChangeStamp::isText(refusal.asked.key);
-            const ParameterSendPhase::UnsentChange showing { refusal.asked.key, text ? 0u : p->getBytes(),
-                                                             text ? p->getValue().toString() : QString() };
-            const auto same = [&showing](const ParameterSendPhase::UnsentChange& change) {
-                return ChangeStamp::isText(change.key) ? showing.text == change.text : showing.raw == change.raw;
+            const bool isName = ChangeStamp::isText(refusal.asked.key);
+            const ParameterSendPhase::UnsentChange showing { refusal.asked.key, isName ? 0u : p->getBytes(),
+                                                             isName ? p->getValue().toString() : QString() };
+            const auto same = [&showing, isName](const ParameterSendPhase::UnsentChange& change) {
+                return isName ? showing.text == change.text : showing.raw == change.raw;
             };
-            const int target = ChangeStamp::targetOf(refusal.kept.key);
-            const int pid = int(ChangeStamp::pidOf(refusal.kept.key));
             if (same(refusal.asked)) {
-                if (ChangeStamp::isText(refusal.kept.key))
+                if (pickedAgain)
+                    continue;
+                const int target = ChangeStamp::targetOf(refusal.kept.key);
+                const int pid = int(ChangeStamp::pidOf(refusal.kept.key));
+                if (isName)
                     back.texts.append({ target, pid, refusal.kept.text });
                 else
                     back.words.append({ target, pid, refusal.kept.raw, false });
@@ -412,7 +411,7 @@ void ConnectionLifecycle::sayRefused()
             }
         }
         if (!back.isEmpty())
-            standIn->update_parameters(back);
+            window->update_parameters(back);
         QString alert = text + QLatin1Char(' ') + keptText(kept, shown);
         if (!since.isEmpty())
             alert += QStringLiteral(" The window shows what was changed there since: %1.").arg(since.join(QStringLiteral(", ")));

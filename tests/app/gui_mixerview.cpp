@@ -264,6 +264,27 @@ private:
         }
         return true;
     }
+    // The leave's bound for sending (closeSendingMs) set to ms, short
+    // enough for a test; the bound it had, or -1 when it was not set.
+    static int setLeaveBound(int ms)
+    {
+        int before = -1;
+        queuedRun(connectivity(), [&] {
+            before = ConnectionTimings::current().closeSendingMs;
+            ConnectionTimings::current().closeSendingMs = ms;
+        }, TestTimeout::bound());
+        return before;
+    }
+    // The simulated mixer picked again, as found on the network, and
+    // connected, settled.
+    bool pickAgain(OrvDevice* device)
+    {
+        MixerManager::singleton()->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+        MixerManager::singleton()->addConnectedMixerFromDetected(device);
+        return QTest::qWaitFor([&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); },
+                               TestTimeout::bound());
+    }
+
     // Whether a SET of the parameter (carrying value, when one is given)
     // waits in the queue of the mixer's connection, not yet written.
     bool queuedToSend(const Parameter* p, std::optional<quint32> value = std::nullopt) const
@@ -1790,8 +1811,7 @@ private slots:
         const auto restore = qScopeGuard([&] {
             simulator->setFailure(SimulatedMixer::FailureRule());
             if (savedBoundMs >= 0)
-                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
-                          TestTimeout::bound());
+                setLeaveBound(savedBoundMs);
             if (!QTest::currentTestFailed())
                 return;
             simulator->sendUnlockChanges(4);
@@ -1836,20 +1856,12 @@ private slots:
         QVERIFY(user != before);
         QTRY_VERIFY(dirty->getValue().toBool());
         const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'f', 2));
-        if (refused) {
-            SimulatedMixer::FailureRule refuse;
-            refuse.mode = SimulatedMixer::Failure::Nack;
-            refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
-            refuse.code = 3;
-            refuse.count = -1;
-            simulator->setFailure(refuse);
-        }
+        if (refused)
+            simulator->setFailure(showCollision(CARILLO_ID_SET_APP_PARAMETER));
 
         // The leave: its bound short enough for a test.
-        QVERIFY(queuedRun(connectivity(), [&] {
-            savedBoundMs = ConnectionTimings::current().closeSendingMs;
-            ConnectionTimings::current().closeSendingMs = int(1500 * TestTimeout::scale());
-        }, TestTimeout::bound()));
+        savedBoundMs = setLeaveBound(int(1500 * TestTimeout::scale()));
+        QVERIFY(savedBoundMs >= 0);
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QVERIFY(mixers->getCurrentDevice() != device);
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
@@ -1923,8 +1935,7 @@ private slots:
         if (!again)
             QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
         simulator->setFailure(SimulatedMixer::FailureRule());
-        QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
-                          TestTimeout::bound()));
+        QVERIFY(setLeaveBound(savedBoundMs) >= 0);
         savedBoundMs = -1;
 
         // Picked again: the window shows what the mixer holds.
@@ -1998,13 +2009,9 @@ private slots:
             if (locked && QTest::currentTestFailed())
                 simulator->sendUnlockChanges(4);
             if (savedBoundMs >= 0)
-                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
-                          TestTimeout::bound());
+                setLeaveBound(savedBoundMs);
             if (mixers->getCurrentDevice() != device) {
-                mixers->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
-                mixers->addConnectedMixerFromDetected(device);
-                const bool back = QTest::qWaitFor(
-                    [&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); }, TestTimeout::bound());
+                const bool back = pickAgain(device);
                 Q_UNUSED(back)
             }
         });
@@ -2037,11 +2044,7 @@ private slots:
         waitUntilMixerHolds(dirty);
         waitUntilWireDrained();
         QSignalSpy notices(device, &OrvDevice::requestRefused);
-        SimulatedMixer::FailureRule refuse;
-        refuse.mode = SimulatedMixer::Failure::Nack;
-        refuse.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
-        refuse.code = 3;
-        refuse.count = -1;
+        const SimulatedMixer::FailureRule refuse = showCollision(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER);
         // The snapshot's tracking clear: the drag sets it. Without a lock,
         // the mixer holds the clearing unanswered: the user's change waits
         // behind it.
@@ -2098,10 +2101,8 @@ private slots:
         const auto refused = [&refuse](const SimFrame& f) { return f.isDeviceNack() && f.id == refuse.messageId; };
         QStringList said;
         if (leave) {
-            QVERIFY(queuedRun(connectivity(), [&] {
-                savedBoundMs = ConnectionTimings::current().closeSendingMs;
-                ConnectionTimings::current().closeSendingMs = int(4000 * TestTimeout::scale());
-            }, TestTimeout::bound()));
+            savedBoundMs = setLeaveBound(int(4000 * TestTimeout::scale()));
+            QVERIFY(savedBoundMs >= 0);
             mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
             QVERIFY(mixers->getCurrentDevice() != device);
             // The leave's sending waits for the lock's end, or for the

@@ -622,11 +622,7 @@ private slots:
         dirty->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 1u; }, TestTimeout::bound()));
         QSignalSpy notices(device, &OrvDevice::requestRefused);
-        SimulatedMixer::FailureRule refuse;
-        refuse.mode = SimulatedMixer::Failure::Nack;
-        refuse.messageId = name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER;
-        refuse.code = 3;
-        refuse.count = -1;
+        const SimulatedMixer::FailureRule refuse = showCollision(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER);
         // The snapshot's tracking clear: the drag sets it. Without a lock,
         // the mixer answers the clearing late, once the quit waits for it:
         // the user's change waits behind it.
