@@ -1973,28 +1973,32 @@ private slots:
     // with no lock as it reaches the mixer after the leave began (the mixer
     // held the request before it unanswered meanwhile); at a leave, or in
     // place. The window's strip ends showing what the mixer holds (at a
-    // leave, the offline mixer the user lands on), and the refusal is said
-    // once, in an alert at a leave and a notice in place, naming the user's
-    // change, the mixer and, at a leave, what the mixer keeps. The
-    // snapshot's tracking the drag sets, refused with it, adds no word; nor
-    // does the show's collision notice.
+    // leave, the offline mixer the user lands on, unless the user moved the
+    // fader there again meanwhile: that stays, and the alert says so), and
+    // the refusal is said once, in an alert at a leave and a notice in
+    // place, naming the user's change, the mixer and, at a leave, what the
+    // mixer keeps. The snapshot's tracking the drag sets, refused with it,
+    // adds no word; nor does the show's collision notice.
     void aRefusedChangeIsToldAsItIs_data()
     {
         QTest::addColumn<bool>("name");   // a name typed, or a fader dragged
         QTest::addColumn<bool>("locked"); // held by a lock, refused once it ends
         QTest::addColumn<bool>("leave");  // at a leave, or in place
-        QTest::newRow("fader, lock held then refused, leave") << false << true << true;
-        QTest::newRow("fader, refused without a lock, leave") << false << false << true;
-        QTest::newRow("name, lock held then refused, leave") << true << true << true;
-        QTest::newRow("name, refused without a lock, leave") << true << false << true;
-        QTest::newRow("fader, lock held then refused, in place") << false << true << false;
-        QTest::newRow("name, lock held then refused, in place") << true << true << false;
+        QTest::addColumn<bool>("since");  // the fader moved again in the window the leave landed on
+        QTest::newRow("fader, lock held then refused, leave") << false << true << true << false;
+        QTest::newRow("fader, refused without a lock, leave") << false << false << true << false;
+        QTest::newRow("name, lock held then refused, leave") << true << true << true << false;
+        QTest::newRow("name, refused without a lock, leave") << true << false << true << false;
+        QTest::newRow("fader, lock held then refused, in place") << false << true << false << false;
+        QTest::newRow("name, lock held then refused, in place") << true << true << false << false;
+        QTest::newRow("fader, lock held then refused, leave, moved again there meanwhile") << false << true << true << true;
     }
     void aRefusedChangeIsToldAsItIs()
     {
         QFETCH(bool, name);
         QFETCH(bool, locked);
         QFETCH(bool, leave);
+        QFETCH(bool, since);
         QVERIFY(onAMixerOfItsOwn());
         OrvDevice* device = mixer;
         MixerManager* mixers = MixerManager::singleton();
@@ -2100,6 +2104,7 @@ private slots:
 
         const auto refused = [&refuse](const SimFrame& f) { return f.isDeviceNack() && f.id == refuse.messageId; };
         QStringList said;
+        QString movedTo; // what the user moved the fader to meanwhile, in words
         if (leave) {
             savedBoundMs = setLeaveBound(int(4000 * TestTimeout::scale()));
             QVERIFY(savedBoundMs >= 0);
@@ -2117,6 +2122,18 @@ private slots:
                     return sending;
                 },
                 TestTimeout::bound()));
+            if (since) {
+                // The user moves the fader again, in the window the leave
+                // landed on.
+                QQuickItem* landed = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+                QQuickItem* cap = landed ? gui.waitFor(QStringLiteral("faderCap"), landed) : nullptr;
+                QVERIFY(cap && GuiDriver::waitAtRest(cap));
+                const QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
+                gui.drag(at, at + QPoint(0, 40));
+                QVERIFY(GuiDriver::waitAtRest(landed));
+                movedTo = inWords(parameterOf(landed));
+                QVERIFY(movedTo != asked && movedTo != kept);
+            }
             if (locked)
                 simulator->sendUnlockChanges(4);
             else
@@ -2131,15 +2148,18 @@ private slots:
                     if (dialog->isShown() && dialog->isAnswerable()) {
                         said << dialog->getTitleText() + QStringLiteral(": ") + dialog->getMessageText();
                         gui.screenshot(QStringLiteral("mixerview-20-refused-") + (name ? "name" : "fader")
-                                       + (locked ? "-locked" : "-unlocked") + "-said");
+                                       + (locked ? "-locked" : "-unlocked") + (since ? "-moved-since" : "") + "-said");
                         (void)dialog->press(1);
                     }
                     return !said.isEmpty() && !dialog->isShown() && dialog->waitingCount() == 0;
                 },
                 TestTimeout::bound()));
-            QCOMPARE(said, QStringList { QStringLiteral("Changes Not Sent: 1 change to the Hollins \"Simulated\" could not be sent "
-                                                        "(refused by the mixer): %1. The mixer keeps its own value, which the "
-                                                        "window shows: %2.").arg(asked, kept) });
+            const QString notSent = QStringLiteral("Changes Not Sent: 1 change to the Hollins \"Simulated\" could not be sent "
+                                                   "(refused by the mixer): %1. ").arg(asked);
+            QCOMPARE(said, QStringList { notSent + (since ? QStringLiteral("The mixer keeps its own value: %1. The window shows what "
+                                                                           "was changed there since: %2.").arg(kept, movedTo)
+                                                          : QStringLiteral("The mixer keeps its own value, which the window "
+                                                                           "shows: %1.").arg(kept)) });
         } else {
             if (locked)
                 simulator->sendUnlockChanges(4);
@@ -2159,7 +2179,8 @@ private slots:
         QCOMPARE(mixerHolds(), held);
 
         // The window's strip shows what the mixer holds: the mixer's own
-        // object in place, the offline mixer in its place after a leave.
+        // object in place, the offline mixer in its place after a leave
+        // (what the user changed there since stays).
         auto* shown = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
         QVERIFY(shown && (shown == device) == !leave);
         QQuickItem* line = strip(QStringLiteral("1"));
@@ -2171,14 +2192,18 @@ private slots:
         } else {
             QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), line);
             QVERIFY(fader);
-            QCOMPARE(parameterOf(fader), shown->channelModel()->input(0)->faderParameter());
-            QTRY_COMPARE_WITH_TIMEOUT(parameterOf(fader)->getBytes(), held.toUInt(), TestTimeout::bound());
+            Parameter* shownLevel = parameterOf(fader);
+            QCOMPARE(shownLevel, shown->channelModel()->input(0)->faderParameter());
+            if (since)
+                QCOMPARE(inWords(shownLevel), movedTo);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(shownLevel->getBytes(), held.toUInt(), TestTimeout::bound());
             QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
-            QTRY_VERIFY(qAbs(cap->y() - capYAt(fader, 0.0f)) < 0.5);
+            QTRY_VERIFY(qAbs(cap->y() - capYAt(fader, shownLevel->getValue().toFloat())) < 0.5);
         }
         QVERIFY(GuiDriver::waitAtRest(line));
         gui.screenshot(QStringLiteral("mixerview-20-refused-") + (name ? "name" : "fader") + (locked ? "-locked" : "-unlocked")
-                       + (leave ? "-leave" : "-in-place"));
+                       + (leave ? "-leave" : "-in-place") + (since ? "-moved-since" : ""));
         QVERIFY(!dialog->isShown() && dialog->waitingCount() == 0);
     }
 
