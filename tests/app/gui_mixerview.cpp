@@ -1795,6 +1795,7 @@ private slots:
         QTest::newRow("picked again then unlocked") << true << true << false;
         QTest::newRow("picked again, lock never released") << false << true << false;
         QTest::newRow("lock released, the change refused") << true << false << true;
+        QTest::newRow("picked again, unlocked, the change refused") << true << true << true;
     }
     void aChangeHeldByALockAtALeave()
     {
@@ -1909,22 +1910,23 @@ private slots:
             QVERIFY2(text.startsWith(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.").arg(why, named)),
                      qPrintable(text));
             if (refused) {
-                // The window the user landed on, the offline mixer, shows
-                // the mixer's value at once, and the alert says so.
+                // The window the user landed on, the offline mixer, or the
+                // mixer picked again, shows the mixer's value at once, and
+                // the alert says so.
                 const QString kept = QStringLiteral("input 1 fader %1")
                                          .arg(QString::number(Parameter::valueFromBytes(level->getFormat(), before).toDouble(), 'f', 2));
                 QVERIFY2(text.endsWith(QStringLiteral(" The mixer keeps its own value, which the window shows: %1.").arg(kept)),
                          qPrintable(text));
                 auto* shown = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
-                QVERIFY(shown && shown != device);
+                QVERIFY(shown && (shown == device) == again);
                 QQuickItem* landed = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
                 QVERIFY(landed);
                 QCOMPARE(parameterOf(landed), shown->channelModel()->input(0)->faderParameter());
                 QTRY_COMPARE_WITH_TIMEOUT(parameterOf(landed)->getBytes(), before, TestTimeout::bound());
                 QQuickItem* landedCap = gui.waitFor(QStringLiteral("faderCap"), landed);
                 QTRY_VERIFY(qAbs(landedCap->y() - capYAt(landed, parameterOf(landed)->getValue().toFloat())) < 0.5);
-                QVERIFY(!device->isOnline());
-                gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave"));
+                QVERIFY(again || !device->isOnline());
+                gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave") + (again ? "-picked-again" : ""));
             } else {
                 gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
             }
