@@ -265,6 +265,12 @@ public:
     // settings objects) until it is picked; the factory then makes it whole.
     bool isWhole() const { return m_parameterModel != nullptr; }
     Q_INVOKABLE bool isWired() const { return m_wired; }
+    // The offline mixer that took this one's values as the user left it,
+    // shown in its place; null once it is gone. A change of this mixer's
+    // that the mixer refuses after the leave is taken back there too.
+    // On the GUI thread.
+    OrvDevice *standIn() const { return m_standIn.data(); }
+    void setStandIn(OrvDevice *standIn) { m_standIn = standIn; }
     bool isSyncing() const { return m_syncing; }
     // The mixer goes online when it accepts the connection, before it has
     // sent its state: only after the first synchronisation of a connection
@@ -473,6 +479,7 @@ private:
     QObject *m_multitrackInterface = nullptr;
     bool m_dummy = true;
     bool m_wired = false;
+    QPointer<OrvDevice> m_standIn;
     bool m_syncing = false;
     bool m_synchronised = false;
     std::atomic<int> m_showLockLevel { 0 };

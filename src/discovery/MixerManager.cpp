@@ -169,6 +169,8 @@ void MixerManager::copyCurrentState(OrvDevice* from, OrvDevice* to)
         return;
     // Every value the mixer reported, also those still waiting their turn.
     from->applyPendingReports();
+    // A change the mixer refuses after the leave is taken back here too.
+    from->setStandIn(to);
     // The strip layout is rebuilt once after the copy, not at each
     // assignment and link copied.
     OrvDevice::BulkChange bulk(to);

@@ -31,6 +31,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // An enum's key as words: "ORVCHANNEL_FX_RETURN" -> "fx return".
@@ -159,6 +162,7 @@ void ConnectionLifecycle::closeAfterSending()
     case Phase::DrainingThenReopen:
         // Left again before it reopened: what the user changed meanwhile
         // goes out too.
+        nameChangesToSend();
         current = Phase::Draining;
         settleHeldChanges(HeldChanges::Turn);
         sendingTimer->start(ConnectionTimings::current().closeSendingMs);
@@ -211,10 +215,7 @@ bool ConnectionLifecycle::beginSending()
     if (!changeQueued && !changeAwaited && !heldByLock())
         return false;
     heldNames.clear();
-    if (const OrvDevice* mixer = c.getDevice()) {
-        for (const ParameterSendPhase::UnsentChange& held : c.sendPhase().heldChanges())
-            heldNames.insert(held.key, heldName(mixer, held.key));
-    }
+    nameChangesToSend();
     leftMixer = c.getDevice();
     *Debugger::singleton() << QStringLiteral("CLOSE (A) ONCE THE LAST CHANGES ARE SENT");
     // Why the close may take up to its bound, in the Qt log at once: the
@@ -286,73 +287,201 @@ void ConnectionLifecycle::settleHeldChanges(HeldChanges how, const CarilloMessag
         why = QStringLiteral("the connection was not open");
     else
         why = QStringLiteral("the mixer did not take them in time");
-    sayUnsent(unsent, why, false);
+    sayUnsent(unsent, why);
     heldNames.clear();
 }
 
-void ConnectionLifecycle::sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why, bool shown)
+void ConnectionLifecycle::sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why)
 {
-    const QString text = unsentText(unsent, why);
+    const QString text = unsentText(userChanges(unsent), why);
     if (text.isEmpty())
         return;
     qCWarning(lcProtocol, "%s", qPrintable(text));
     if (!quitting)
         c.alerts().alert(QStringLiteral("Changes Not Sent"),
-                         text + (shown ? QStringLiteral(" The mixer keeps its own values, which the window shows.")
-                                       : QStringLiteral(" The mixer keeps its own values, which the window shows once it is "
-                                                        "connected again.")));
+                         text + QStringLiteral(" The mixer keeps its own values, which the window shows once it is "
+                                               "connected again."));
 }
 
 void ConnectionLifecycle::changeRefused(const CarilloMessage& request)
 {
-    // The window shows what the device holds of them again: the mixer
-    // object wired, or the one a leave's sending started with.
+    // What the device holds of them, as a report arriving now: the window
+    // shows it again (changes the user made since stay); so does the mixer
+    // object a leave's sending started with.
     ParameterBatch held = c.heldValues().heldFor(request);
+    held.changes = c.sendPhase().changesBeforeReports();
     if (!held.isEmpty()) {
-        held.changes = c.sendPhase().changesBeforeReports();
         if (c.getDevice()) {
             emit c.events().update_parameters(held);
-        } else if (OrvDevice* mixer = leftMixer.data()) {
+        } else if (OrvDevice* mixer = leftMixer.data(); mixer && !quitting) {
             QMetaObject::invokeMethod(
                 mixer, [mixer, held] { mixer->update_parameters(held); }, Qt::QueuedConnection);
         }
     }
-    // Refused at a leave's or a quit's end, nothing will send them any more:
-    // said as changes given up, naming them, with the mixer's values shown.
-    if (quitting || isSendingBeforeClose()) {
-        sayUnsent(ParameterSendPhase::changesIn(request), QStringLiteral("refused by the mixer"), true);
+    // Only the user's changes are said, by name: the program's own flag
+    // refused with one says nothing of its own.
+    const QVector<ParameterSendPhase::UnsentChange> asked = ParameterSendPhase::changesIn(request);
+    if (!quitting && !isSendingBeforeClose()) {
+        const QStringList named = userChanges(asked);
+        if (named.isEmpty())
+            return;
+        const QString reason = QStringLiteral("The %1 \"%2\" did not take %3 %4: another controller holds the show.")
+                                   .arg(c.deviceModelName(), c.identity().userName,
+                                        named.size() == 1 ? QStringLiteral("the change") : QStringLiteral("the changes"),
+                                        named.join(QStringLiteral(", ")));
+        WIRE_LOG(QStringLiteral("updateChangedParameters refused: %1").arg(reason));
+        emit c.events().request_refused(QStringLiteral("updateChangedParameters"), reason);
         return;
     }
-    const QString reason = QStringLiteral("The %1 did not take the change: another controller holds the show.")
-                               .arg(c.deviceModelName());
-    WIRE_LOG(QStringLiteral("updateChangedParameters refused: %1").arg(reason));
-    emit c.events().request_refused(QStringLiteral("updateChangedParameters"), reason);
+    // Refused at a leave's or a quit's end, nothing will send them any more:
+    // said once as the sending ends (sayRefused), each parameter with the
+    // last value the user asked for and what the mixer keeps.
+    for (const ParameterSendPhase::UnsentChange& change : asked) {
+        Refusal refusal { nameOf(change.key), change, {} };
+        if (refusal.name.own)
+            continue;
+        for (const ParameterWordValue& value : held.words) {
+            if (ChangeStamp::keyOf(value.target, value.pid, false) == change.key)
+                refusal.kept = { change.key, value.raw, QString() };
+        }
+        for (const ParameterTextValue& value : held.texts) {
+            if (ChangeStamp::keyOf(value.target, value.pid, true) == change.key)
+                refusal.kept = { change.key, 0, value.text };
+        }
+        refusals.erase(std::remove_if(refusals.begin(), refusals.end(),
+                                      [&change](const Refusal& earlier) { return earlier.asked.key == change.key; }),
+                       refusals.end());
+        refusals.append(refusal);
+    }
 }
 
-QString ConnectionLifecycle::unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why) const
+void ConnectionLifecycle::sayRefused()
+{
+    const QVector<Refusal> said = std::exchange(refusals, {});
+    if (said.isEmpty())
+        return;
+    QStringList asked;
+    QStringList kept;
+    for (const Refusal& refusal : said) {
+        asked << changeText(refusal.name, refusal.asked);
+        if (refusal.kept.key != 0)
+            kept << changeText(refusal.name, refusal.kept);
+    }
+    const QString text = unsentText(asked, QStringLiteral("refused by the mixer"));
+    qCWarning(lcProtocol, "%s", qPrintable(text + QLatin1Char(' ') + keptText(kept, false)));
+    if (quitting)
+        return;
+    // What the window shows in the end, decided on the GUI thread, in the
+    // order of this thread's alerts: the mixer object itself, picked again
+    // meanwhile (what the mixer holds reaches it as a report, which a
+    // change made since outlasts); else the offline mixer shown in place
+    // of the one left (its stand-in), which takes what the mixer holds
+    // where it still shows the refused value. A change made there since
+    // stays, and the alert says so.
+    const QPointer<OrvDevice> pickedAgain = c.getDevice();
+    GenericDialogController::singleton()->post([pickedAgain, left = leftMixer, said, kept, text](GenericDialogController*) {
+        OrvDevice* window = pickedAgain ? pickedAgain.data() : left ? left->standIn() : nullptr;
+        ParameterBatch back;
+        QStringList since;
+        bool shown = window != nullptr;
+        for (const Refusal& refusal : said) {
+            const Parameter* p = window ? parameterOf(window, refusal.asked.key) : nullptr;
+            if (!p || refusal.kept.key == 0) {
+                shown = false;
+                continue;
+            }
+            const bool isName = ChangeStamp::isText(refusal.asked.key);
+            const ParameterSendPhase::UnsentChange showing { refusal.asked.key, isName ? 0u : p->getBytes(),
+                                                             isName ? p->getValue().toString() : QString() };
+            const auto same = [&showing, isName](const ParameterSendPhase::UnsentChange& change) {
+                return isName ? showing.text == change.text : showing.raw == change.raw;
+            };
+            if (same(refusal.asked)) {
+                if (pickedAgain)
+                    continue;
+                const int target = ChangeStamp::targetOf(refusal.kept.key);
+                const int pid = int(ChangeStamp::pidOf(refusal.kept.key));
+                if (isName)
+                    back.texts.append({ target, pid, refusal.kept.text });
+                else
+                    back.words.append({ target, pid, refusal.kept.raw, false });
+            } else if (!same(refusal.kept)) {
+                since << changeText(refusal.name, showing);
+                shown = false;
+            }
+        }
+        if (!back.isEmpty())
+            window->update_parameters(back);
+        QString alert = text + QLatin1Char(' ') + keptText(kept, shown);
+        if (!since.isEmpty())
+            alert += QStringLiteral(" The window shows what was changed there since: %1.").arg(since.join(QStringLiteral(", ")));
+        DeviceAlerts::alert(QStringLiteral("Changes Not Sent"), alert);
+    });
+}
+
+ConnectionLifecycle::HeldName ConnectionLifecycle::nameOf(quint64 key) const
+{
+    const auto taken = heldNames.constFind(key);
+    return taken != heldNames.cend() ? *taken : heldName(c.getDevice(), key);
+}
+
+void ConnectionLifecycle::nameChangesToSend()
 {
     const OrvDevice* mixer = c.getDevice();
+    if (!mixer)
+        return;
+    const auto name = [this, mixer](const QVector<ParameterSendPhase::UnsentChange>& changes) {
+        for (const ParameterSendPhase::UnsentChange& change : changes) {
+            if (!heldNames.contains(change.key))
+                heldNames.insert(change.key, heldName(mixer, change.key));
+        }
+    };
+    name(c.sendPhase().heldChanges());
+    for (const CarilloMessage* m : c.link().queued())
+        name(ParameterSendPhase::changesIn(*m));
+    if (const CarilloMessage* m = c.link().outstanding())
+        name(ParameterSendPhase::changesIn(*m));
+}
+
+QString ConnectionLifecycle::changeText(const HeldName& named, const ParameterSendPhase::UnsentChange& change)
+{
+    if (ChangeStamp::isText(change.key))
+        return QStringLiteral("%1 \"%2\"").arg(named.name, change.text);
+    const QVariant typed = Parameter::valueFromBytes(named.format, change.raw);
+    const QString value = named.format == TOLVAN_FORMAT_FLOAT ? QString::number(typed.toDouble(), 'f', 2)
+        : typed.isValid()                                     ? typed.toString()
+                                                              : QString::number(change.raw);
+    return QStringLiteral("%1 %2").arg(named.name, value);
+}
+
+QStringList ConnectionLifecycle::userChanges(const QVector<ParameterSendPhase::UnsentChange>& unsent) const
+{
     QStringList names;
     for (const ParameterSendPhase::UnsentChange& change : unsent) {
-        HeldName named = heldNames.value(change.key);
-        if (named.name.isEmpty())
-            named = heldName(mixer, change.key);
-        if (named.own)
-            continue;
-        const QVariant typed = Parameter::valueFromBytes(named.format, change.raw);
-        QString value = typed.isValid() ? typed.toString() : QString::number(change.raw);
-        if (ChangeStamp::isText(change.key))
-            value = QStringLiteral("\"%1\"").arg(change.text);
-        else if (named.format == TOLVAN_FORMAT_FLOAT)
-            value = QString::number(typed.toDouble(), 'g', 4);
-        names << QStringLiteral("%1 %2").arg(named.name, value);
+        const HeldName named = nameOf(change.key);
+        if (!named.own)
+            names << changeText(named, change);
     }
+    return names;
+}
+
+QString ConnectionLifecycle::unsentText(const QStringList& names, const QString& why) const
+{
     if (names.isEmpty())
         return QString();
     return QStringLiteral("%1 %2 to the %3 \"%4\" could not be sent (%5): %6.")
         .arg(names.size())
         .arg(names.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"))
         .arg(c.deviceModelName(), c.identity().userName, why, names.join(QStringLiteral(", ")));
+}
+
+QString ConnectionLifecycle::keptText(const QStringList& kept, bool shown)
+{
+    const QString values = kept.size() == 1 ? QStringLiteral("value") : QStringLiteral("values");
+    const QString which = shown ? QStringLiteral(", which the window shows") : QString();
+    if (kept.isEmpty())
+        return QStringLiteral("The mixer keeps its own values%1.").arg(which);
+    return QStringLiteral("The mixer keeps its own %1%2: %3.").arg(values, which, kept.join(QStringLiteral(", ")));
 }
 
 bool ConnectionLifecycle::heldByLock() const
@@ -383,6 +512,7 @@ void ConnectionLifecycle::endDraining(DrainEnd end)
         return;
     }
     sendingTimer->stop();
+    sayRefused();
     // Back on the mixer, what is still held goes out on the connection
     // reopened; else nothing will send it. What another controller's lock
     // holds still is given up all the same: it waited out the leave's bound.

@@ -230,15 +230,43 @@ private:
         bool own = false;
     };
     static HeldName heldName(const OrvDevice* mixer, quint64 key);
-    // The text that says which of the user's changes were not sent, and
-    // why; empty when none of them is the user's.
-    QString unsentText(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why) const;
+    // A change's name: the one taken as the sending before a close began,
+    // else the wired mixer object's.
+    HeldName nameOf(quint64 key) const;
+    // Names every change the sending before a close may still send (held,
+    // queued or written), while the mixer object is wired.
+    void nameChangesToSend();
+    // A change in words, as the user made it: "input 1 fader -30.00",
+    // "input 1 name "Vocal"".
+    static QString changeText(const HeldName& named, const ParameterSendPhase::UnsentChange& change);
+    // The user's changes of unsent in words, in order; the program's own
+    // (the snapshot's tracking) left out.
+    QStringList userChanges(const QVector<ParameterSendPhase::UnsentChange>& unsent) const;
+    // The text that says which of the user's changes (names, as
+    // userChanges gives them) were not sent, and why; empty when none.
+    QString unsentText(const QStringList& names, const QString& why) const;
+    // What the mixer keeps of refused changes: its values, in words
+    // (changeText), and whether the window shows them.
+    static QString keptText(const QStringList& kept, bool shown);
     // Says the user's changes of unsent, given up because of why, in the log
-    // and on the standard error, and (but at quit) in an alert; shown: the
-    // window shows the mixer's values already.
-    void sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why, bool shown);
-    // The device refused request for good.
+    // and on the standard error, and (but at quit) in an alert.
+    void sayUnsent(const QVector<ParameterSendPhase::UnsentChange>& unsent, const QString& why);
+    // The device refused request for good: the window shows what the
+    // device holds again, and the user's changes of it are said, by name:
+    // in place in a notice, at a leave's or a quit's end with the others
+    // refused there (sayRefused).
     void changeRefused(const CarilloMessage& request);
+    // A user's change the device refused while the last changes went out.
+    struct Refusal {
+        HeldName name;
+        ParameterSendPhase::UnsentChange asked; // the last value the user asked for
+        ParameterSendPhase::UnsentChange kept;  // the device's own value; key 0 when not known
+    };
+    // Says, as a leave's or a quit's sending ends, the user's changes the
+    // device refused meanwhile, once: in the log and on the standard error,
+    // and at a leave in one alert with what the device keeps of each and
+    // what the window shows.
+    void sayRefused();
     // A leave's last changes held by another controller's lock: they wait
     // for its end before the close.
     bool heldByLock() const;
@@ -266,10 +294,15 @@ private:
     QDeadlineTimer drainingBound;  // the sending timer's end, read at quit
     QDeadlineTimer answerAwaited;  // at quit: the answer awaited, given up after
     bool quitting = false;         // the quit (or the connection's end) closes it: nothing to alert
-    // The held changes' names and formats, taken as the sending before a
-    // close begins (the mixer object parts from the connection right after).
+    // The names and formats of the changes the sending before a close
+    // sends, taken as it begins (the mixer object parts from the connection
+    // right after) and as the user leaves again.
     QHash<quint64, HeldName> heldNames;
     // The mixer object a leave's sending started with, which then parts from
-    // the connection: a refusal shows it what the mixer holds.
+    // the connection: a refusal shows it, and its stand-in in the window,
+    // what the mixer holds.
     QPointer<OrvDevice> leftMixer;
+    // What the device refused while the last changes went out, to be said
+    // as the sending ends.
+    QVector<Refusal> refusals;
 };

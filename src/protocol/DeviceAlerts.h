@@ -17,8 +17,9 @@ class DeviceAlerts : public QObject
 public:
     DeviceAlerts(CarilloDevice& connection, QObject* parent = nullptr);
 
-    // A dialog with the title, the text and a Dismiss button.
-    void alert(const QString& title, const QString& text, QObject* owner = nullptr);
+    // A dialog with the title, the text and a Dismiss button; from any
+    // thread.
+    static void alert(const QString& title, const QString& text, QObject* owner = nullptr);
     // alert, unless the same notice (title and text) is up still: a
     // reconnect that meets the same state says it once.
     void alertUnlessUp(const QString& title, const QString& text);

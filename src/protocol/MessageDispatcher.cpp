@@ -80,13 +80,15 @@ void MessageDispatcher::requestSettled(const CarilloMessage& request)
         c.lifecycle().settleHeldChanges(ConnectionLifecycle::HeldChanges::Refused, &request);
 }
 
-void MessageDispatcher::noteRefusedChange(quint8 id, quint8 sequence)
+bool MessageDispatcher::noteRefusedChange(quint8 id, quint8 sequence)
 {
     if (id != CARILLO_ID_SET_APP_PARAMETER && id != CARILLO_ID_SET_APP_STRING)
-        return;
+        return false;
     const CarilloMessage* request = c.link().outstanding();
-    if (request && request->getChangeTag() != 0 && quint8(request->getSequenceNumber() & 0xFFu) == sequence)
-        refusedTag = request->getChangeTag();
+    if (!request || request->getChangeTag() == 0 || quint8(request->getSequenceNumber() & 0xFFu) != sequence)
+        return false;
+    refusedTag = request->getChangeTag();
+    return true;
 }
 
 // ---- Device messages -------------------------------------------------------------------
@@ -130,7 +132,9 @@ void MessageDispatcher::nackReceived(quint8 id, carillo_error_code code, quint8 
         c.link().requestResend(sequence);
         return;
     case 3: {
-        noteRefusedChange(id, sequence);
+        // A refused change is said once, by its own name, as it settles:
+        // the show's collision notice is not its word.
+        const bool changeRefused = noteRefusedChange(id, sequence);
         StateEvent::drop(m.pullMachine->hitWaypoint(PULL_REFUSED, nullptr));
         StateEvent::drop(m.pushMachine->hitWaypoint(PUSH_REFUSED, nullptr));
         StateEvent::drop(m.parameterMachine->hitWaypoint(PARAMETER_NACK, nullptr));
@@ -149,8 +153,9 @@ void MessageDispatcher::nackReceived(quint8 id, carillo_error_code code, quint8 
                 c.session().snapshotLockHeld = false;
                 c.releaseShowEditLock();
             }
-            c.alerts().collisionAlert(QStringLiteral(
-                "Another user is trying to modify the show right now - please try again later!"));
+            if (ownRefused || !changeRefused)
+                c.alerts().collisionAlert(QStringLiteral(
+                    "Another user is trying to modify the show right now - please try again later!"));
         }
         return;
     }

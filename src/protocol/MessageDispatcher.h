@@ -31,8 +31,9 @@ public:
 
 private:
     // A NACK 3 (another controller holds the show) refuses the SET in
-    // flight for good; its wait ends with requestSettled.
-    void noteRefusedChange(quint8 id, quint8 sequence);
+    // flight for good; its wait ends with requestSettled. True when the
+    // NACK refused such a SET of changes.
+    bool noteRefusedChange(quint8 id, quint8 sequence);
 
     CarilloDevice& c;
     // The code the reply handled last came out with (0: ACK).

@@ -55,6 +55,17 @@ public:
     {
         return item ? qobject_cast<Parameter*>(item->property(property).value<QObject*>()) : nullptr;
     }
+    // The mixer refuses every request of messageId for good: NACK 3,
+    // another controller holds the show.
+    static SimulatedMixer::FailureRule showCollision(int messageId)
+    {
+        SimulatedMixer::FailureRule refuse;
+        refuse.mode = SimulatedMixer::Failure::Nack;
+        refuse.messageId = messageId;
+        refuse.code = 3;
+        refuse.count = -1;
+        return refuse;
+    }
 
     // Starts the mixer with the config (holding the show the offline mixer
     // has, the library's default show, so connecting asks nothing about

@@ -55,6 +55,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 // When the user changes a value as the mixer's connection drops.
@@ -263,6 +264,56 @@ private:
         }
         return true;
     }
+    // The leave's bound for sending (closeSendingMs) set to ms, short
+    // enough for a test; the bound it had, or -1 when it was not set.
+    static int setLeaveBound(int ms)
+    {
+        int before = -1;
+        queuedRun(connectivity(), [&] {
+            before = ConnectionTimings::current().closeSendingMs;
+            ConnectionTimings::current().closeSendingMs = ms;
+        }, TestTimeout::bound());
+        return before;
+    }
+    // The simulated mixer picked again, as found on the network, and
+    // connected, settled.
+    bool pickAgain(OrvDevice* device)
+    {
+        MixerManager::singleton()->addDetectedMixerFromRecord(recordOf(QStringLiteral("Simulated"), *simulator));
+        MixerManager::singleton()->addConnectedMixerFromDetected(device);
+        return QTest::qWaitFor([&] { return device->isOnline() && mixerConnectionSettled(connectivity(), device, 2000); },
+                               TestTimeout::bound());
+    }
+
+    // Whether a SET of the parameter (carrying value, when one is given)
+    // waits in the queue of the mixer's connection, not yet written.
+    bool queuedToSend(const Parameter* p, std::optional<quint32> value = std::nullopt) const
+    {
+        const int pid = p->getPid();
+        const int target = p->getTarget();
+        OrvDevice* device = mixer;
+        ConnectivityManager* manager = connectivity();
+        bool queued = false;
+        queuedCall(manager, [=] {
+            for (CarilloDevice* c : manager->getMixerConnections()) {
+                if (c->getDevice() != device)
+                    continue;
+                for (CarilloMessage* m : c->link().queued()) {
+                    quint8 to = 0;
+                    QVector<CarilloParameterWord> pairs;
+                    if (!CarilloParameterRequests::readSet(*m, to, pairs) || to != target)
+                        continue;
+                    for (const CarilloParameterWord& pair : qAsConst(pairs)) {
+                        if (int(pair.pid) == pid && (!value || pair.value == *value))
+                            return true;
+                    }
+                }
+            }
+            return false;
+        }, &queued, TestTimeout::bound());
+        return queued;
+    }
+
     // The channel given name through the gate, and the mixer holding it.
     bool nameHeld(Channel* channel, const QString& name)
     {
@@ -1673,32 +1724,7 @@ private slots:
         if (behindAnother) {
             // The user's change waits in the connection's queue, behind the
             // solo the mixer has not answered.
-            const int pid = p->getPid();
-            const int target = p->getTarget();
-            OrvDevice* device = mixer;
-            ConnectivityManager* manager = connectivity();
-            const auto queuedToSend = [=] {
-                bool queued = false;
-                queuedCall(manager, [=] {
-                    for (CarilloDevice* c : manager->getMixerConnections()) {
-                        if (c->getDevice() != device)
-                            continue;
-                        for (CarilloMessage* m : c->link().queued()) {
-                            quint8 to = 0;
-                            QVector<CarilloParameterWord> pairs;
-                            if (!CarilloParameterRequests::readSet(*m, to, pairs) || to != target)
-                                continue;
-                            for (const CarilloParameterWord& pair : qAsConst(pairs)) {
-                                if (int(pair.pid) == pid)
-                                    return true;
-                            }
-                        }
-                    }
-                    return false;
-                }, &queued, TestTimeout::bound());
-                return queued;
-            };
-            QVERIFY2(QTest::qWaitFor(queuedToSend, TestTimeout::bound()), "the user's change is not queued");
+            QVERIFY2(QTest::qWaitFor([&] { return queuedToSend(p); }, TestTimeout::bound()), "the user's change is not queued");
             QVERIFY2(simulator->framesMatching(setOf(p), from).isEmpty(), "the user's change went before the solo's answer");
         } else {
             // The user's change is on the wire, the mixer holding it.
@@ -1770,9 +1796,9 @@ private slots:
     // the leave still waits, the same: the change goes out once the lock
     // ends, or is given up and said at the bound, and the connection
     // reopened shows what the mixer holds. Refused by the mixer once the
-    // lock ends, it is said, and the mixer left shows the mixer's value at
-    // once. Only the user's change is named, not the snapshot's tracking
-    // the move sets.
+    // lock ends, it is said once, and the offline mixer the user landed on
+    // shows the mixer's value at once. Only the user's change is named, not
+    // the snapshot's tracking the move sets.
     void aChangeHeldByALockAtALeave_data()
     {
         QTest::addColumn<bool>("released");
@@ -1783,6 +1809,7 @@ private slots:
         QTest::newRow("picked again then unlocked") << true << true << false;
         QTest::newRow("picked again, lock never released") << false << true << false;
         QTest::newRow("lock released, the change refused") << true << false << true;
+        QTest::newRow("picked again, unlocked, the change refused") << true << true << true;
     }
     void aChangeHeldByALockAtALeave()
     {
@@ -1799,8 +1826,7 @@ private slots:
         const auto restore = qScopeGuard([&] {
             simulator->setFailure(SimulatedMixer::FailureRule());
             if (savedBoundMs >= 0)
-                queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
-                          TestTimeout::bound());
+                setLeaveBound(savedBoundMs);
             if (!QTest::currentTestFailed())
                 return;
             simulator->sendUnlockChanges(4);
@@ -1844,21 +1870,13 @@ private slots:
         const quint32 user = level->getBytes();
         QVERIFY(user != before);
         QTRY_VERIFY(dirty->getValue().toBool());
-        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
-        if (refused) {
-            SimulatedMixer::FailureRule refuse;
-            refuse.mode = SimulatedMixer::Failure::Nack;
-            refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
-            refuse.code = 3;
-            refuse.count = -1;
-            simulator->setFailure(refuse);
-        }
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'f', 2));
+        if (refused)
+            simulator->setFailure(showCollision(CARILLO_ID_SET_APP_PARAMETER));
 
         // The leave: its bound short enough for a test.
-        QVERIFY(queuedRun(connectivity(), [&] {
-            savedBoundMs = ConnectionTimings::current().closeSendingMs;
-            ConnectionTimings::current().closeSendingMs = int(1500 * TestTimeout::scale());
-        }, TestTimeout::bound()));
+        savedBoundMs = setLeaveBound(int(1500 * TestTimeout::scale()));
+        QVERIFY(savedBoundMs >= 0);
         mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
         QVERIFY(mixers->getCurrentDevice() != device);
         QCOMPARE(simulator->parameter(level->getTarget(), level->getPid()), before);
@@ -1888,24 +1906,41 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(simulator->parameter(level->getTarget(), level->getPid()), user, TestTimeout::bound());
             QVERIFY(!saysNotSent());
         } else {
-            // The mixer's refusal under another controller's snapshot lock
-            // says that the show is busy, too: answered as it comes up.
+            // Said in its own alert alone: the mixer's refusal under another
+            // controller's snapshot lock raises no show collision notice.
+            QStringList earlier;
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                    if (dialog->isShown() && !saysNotSent()) {
+                        earlier << dialog->getTitleText();
                         (void)dialog->press(dialog->getEscapeButton());
+                    }
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
+            QCOMPARE(earlier, QStringList());
             const QString text = dialog->getMessageText();
             const QString why = refused ? QStringLiteral("refused by the mixer") : QStringLiteral("another controller held the mixer's changes");
             QVERIFY2(text.startsWith(QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.").arg(why, named)),
                      qPrintable(text));
             if (refused) {
-                // The mixer left shows the mixer's value at once.
-                QTRY_COMPARE_WITH_TIMEOUT(level->getBytes(), before, TestTimeout::bound());
-                QVERIFY(!device->isOnline());
-                gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave"));
+                // The window the user landed on, the offline mixer, or the
+                // mixer picked again, shows the mixer's value at once, and
+                // the alert says so.
+                const QString kept = QStringLiteral("input 1 fader %1")
+                                         .arg(QString::number(Parameter::valueFromBytes(level->getFormat(), before).toDouble(), 'f', 2));
+                QVERIFY2(text.endsWith(QStringLiteral(" The mixer keeps its own value, which the window shows: %1.").arg(kept)),
+                         qPrintable(text));
+                auto* shown = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+                QVERIFY(shown && (shown == device) == again);
+                QQuickItem* landed = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+                QVERIFY(landed);
+                QCOMPARE(parameterOf(landed), shown->channelModel()->input(0)->faderParameter());
+                QTRY_COMPARE_WITH_TIMEOUT(parameterOf(landed)->getBytes(), before, TestTimeout::bound());
+                QQuickItem* landedCap = gui.waitFor(QStringLiteral("faderCap"), landed);
+                QTRY_VERIFY(qAbs(landedCap->y() - capYAt(landed, parameterOf(landed)->getValue().toFloat())) < 0.5);
+                QVERIFY(again || !device->isOnline());
+                gui.screenshot(QStringLiteral("mixerview-18-changes-refused-at-a-leave") + (again ? "-picked-again" : ""));
             } else {
                 gui.screenshot(QStringLiteral("mixerview-18-changes-not-sent") + (again ? "-picked-again" : ""));
             }
@@ -1916,8 +1951,7 @@ private slots:
         if (!again)
             QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
         simulator->setFailure(SimulatedMixer::FailureRule());
-        QVERIFY(queuedRun(connectivity(), [&] { ConnectionTimings::current().closeSendingMs = savedBoundMs; },
-                          TestTimeout::bound()));
+        QVERIFY(setLeaveBound(savedBoundMs) >= 0);
         savedBoundMs = -1;
 
         // Picked again: the window shows what the mixer holds.
@@ -1947,6 +1981,246 @@ private slots:
             level->setValue(Parameter::valueFromBytes(level->getFormat(), before), ParameterEnums::SPECIAL_SETTER::SETTER_USER);
             waitUntilMixerHolds(level);
         }
+    }
+
+    // A change of the user's that the mixer refuses for good (another
+    // controller holds the show), a fader dragged or a name typed: held by
+    // another controller's lock and refused once the lock ends, or refused
+    // with no lock as it reaches the mixer after the leave began (the mixer
+    // held the request before it unanswered meanwhile); at a leave, or in
+    // place. The window's strip ends showing what the mixer holds (at a
+    // leave, the offline mixer the user lands on, unless the user moved the
+    // fader there again meanwhile: that stays, and the alert says so), and
+    // the refusal is said once, in an alert at a leave and a notice in
+    // place, naming the user's change, the mixer and, at a leave, what the
+    // mixer keeps. The snapshot's tracking the drag sets, refused with it,
+    // adds no word; nor does the show's collision notice.
+    void aRefusedChangeIsToldAsItIs_data()
+    {
+        QTest::addColumn<bool>("name");   // a name typed, or a fader dragged
+        QTest::addColumn<bool>("locked"); // held by a lock, refused once it ends
+        QTest::addColumn<bool>("leave");  // at a leave, or in place
+        QTest::addColumn<bool>("since");  // the fader moved again in the window the leave landed on
+        QTest::newRow("fader, lock held then refused, leave") << false << true << true << false;
+        QTest::newRow("fader, refused without a lock, leave") << false << false << true << false;
+        QTest::newRow("name, lock held then refused, leave") << true << true << true << false;
+        QTest::newRow("name, refused without a lock, leave") << true << false << true << false;
+        QTest::newRow("fader, lock held then refused, in place") << false << true << false << false;
+        QTest::newRow("name, lock held then refused, in place") << true << true << false << false;
+        QTest::newRow("fader, lock held then refused, leave, moved again there meanwhile") << false << true << true << true;
+    }
+    void aRefusedChangeIsToldAsItIs()
+    {
+        QFETCH(bool, name);
+        QFETCH(bool, locked);
+        QFETCH(bool, leave);
+        QFETCH(bool, since);
+        QVERIFY(onAMixerOfItsOwn());
+        OrvDevice* device = mixer;
+        MixerManager* mixers = MixerManager::singleton();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        int savedBoundMs = -1;
+        // The next row starts on a mixer of its own; this one leaves it no
+        // fault, no lock, the leave's bound as it was and the mixer picked
+        // again (holding its show, which the next mixer takes).
+        const auto restore = qScopeGuard([&] {
+            simulator->setFailure(SimulatedMixer::FailureRule());
+            simulator->releaseHeld();
+            if (locked && QTest::currentTestFailed())
+                simulator->sendUnlockChanges(4);
+            if (savedBoundMs >= 0)
+                setLeaveBound(savedBoundMs);
+            if (mixers->getCurrentDevice() != device) {
+                const bool back = pickAgain(device);
+                Q_UNUSED(back)
+            }
+        });
+        Channel* channel = input(0);
+        Parameter* level = channel->faderParameter();
+        const Parameter* p = name ? channel->nameParameter() : level;
+        QVERIFY(p);
+        const auto mixerHolds = [&] {
+            return name ? QVariant(simulator->string(p->getTarget(), p->getPid()))
+                        : QVariant(simulator->parameter(p->getTarget(), p->getPid()));
+        };
+        const auto valueOf = [name](const Parameter* of) { return name ? QVariant(of->getValue().toString()) : QVariant(of->getBytes()); };
+        const auto inWords = [name](const Parameter* of) {
+            return name ? QStringLiteral("input 1 name \"%1\"").arg(of->getValue().toString())
+                        : QStringLiteral("input 1 fader %1").arg(QString::number(of->getValue().toDouble(), 'f', 2));
+        };
+
+        // What the mixer holds, in the window: 0 dB, or the name "Base".
+        const QVariant held = name ? QVariant(QStringLiteral("Base")) : QVariant(SimulatedMixer::floatWord(0.0f));
+        if (name)
+            simulator->consoleSetString(p->getTarget(), p->getPid(), held.toString());
+        else
+            simulator->consoleSetParameter(p->getTarget(), p->getPid(), held.toUInt());
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(p), held, TestTimeout::bound());
+        const QString kept = inWords(p);
+        // The snapshot's tracking set, so that clearing it goes out.
+        Parameter* dirty = device->parameterModel()->snapshotDirty();
+        QVERIFY(dirty);
+        dirty->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(dirty);
+        waitUntilWireDrained();
+        QSignalSpy notices(device, &OrvDevice::requestRefused);
+        const SimulatedMixer::FailureRule refuse = showCollision(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER);
+        // The snapshot's tracking clear: the drag sets it. Without a lock,
+        // the mixer holds the clearing unanswered: the user's change waits
+        // behind it.
+        if (!locked) {
+            SimulatedMixer::FailureRule hold;
+            hold.mode = SimulatedMixer::Failure::HeldReply;
+            hold.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            simulator->setFailure(hold);
+        }
+        const int cleared = simulator->frameCount();
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        if (locked) {
+            waitUntilMixerHolds(dirty);
+            simulator->sendLockChanges(4);
+            QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
+        } else {
+            QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), cleared) >= 0);
+        }
+        simulator->setFailure(refuse);
+        const int from = simulator->frameCount();
+
+        // The user's change, in the window.
+        if (name) {
+            QQuickItem* popover = nullptr;
+            QQuickItem* field = focusedChannelNameField(QStringLiteral("1"), &popover);
+            QVERIFY(field);
+            gui.typeInto(field, QStringLiteral("Vocal"));
+            QTRY_COMPARE(field->hasActiveFocus(), false);
+            popover->setProperty("shown", false);
+            QVERIFY(GuiDriver::waitShown(popover, false));
+        } else {
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1"))));
+            QVERIFY(cap && GuiDriver::waitAtRest(cap));
+            QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            if (locked) {
+                gui.drag(at, at - QPoint(0, 60));
+            } else {
+                // Slowly, each step sent as it is made: every one waits
+                // behind the request the mixer holds.
+                QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
+                for (int i = 0; i < 3; ++i) {
+                    at -= QPoint(0, 20);
+                    QTest::mouseMove(window(), at);
+                    QVERIFY(QTest::qWaitFor([&] { return queuedToSend(level, level->getBytes()); }, TestTimeout::bound()));
+                }
+                QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+            }
+            QTRY_VERIFY(dirty->getValue().toBool());
+        }
+        QVERIFY(valueOf(p) != held);
+        const QString asked = inWords(p);
+        QVERIFY(simulator->framesMatching(SimulatedMixer::fromApp(refuse.messageId), from).isEmpty());
+
+        const auto refused = [&refuse](const SimFrame& f) { return f.isDeviceNack() && f.id == refuse.messageId; };
+        QStringList said;
+        QString movedTo; // what the user moved the fader to meanwhile, in words
+        if (leave) {
+            savedBoundMs = setLeaveBound(int(4000 * TestTimeout::scale()));
+            QVERIFY(savedBoundMs >= 0);
+            mixers->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            QVERIFY(mixers->getCurrentDevice() != device);
+            // The leave's sending waits for the lock's end, or for the
+            // answer the mixer holds.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    bool sending = false;
+                    queuedRun(connectivity(), [&] {
+                        for (CarilloDevice* c : connectivity()->getMixerConnections())
+                            sending = sending || c->lifecycle().phase() == ConnectionLifecycle::Phase::Draining;
+                    }, TestTimeout::bound());
+                    return sending;
+                },
+                TestTimeout::bound()));
+            if (since) {
+                // The user moves the fader again, in the window the leave
+                // landed on.
+                QQuickItem* landed = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+                QQuickItem* cap = landed ? gui.waitFor(QStringLiteral("faderCap"), landed) : nullptr;
+                QVERIFY(cap && GuiDriver::waitAtRest(cap));
+                const QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
+                gui.drag(at, at + QPoint(0, 40));
+                QVERIFY(GuiDriver::waitAtRest(landed));
+                movedTo = inWords(parameterOf(landed));
+                QVERIFY(movedTo != asked && movedTo != kept);
+            }
+            if (locked)
+                simulator->sendUnlockChanges(4);
+            else
+                QCOMPARE(simulator->releaseHeld(), 1);
+            QVERIFY(simulator->waitForFrame(refused, TestTimeout::bound(), from) >= 0);
+            // Every word said until the connection is closed, answered as
+            // the user answers it.
+            QVERIFY(simulator->waitForNoClient(TestTimeout::bound()));
+            QVERIFY(queuedRun(connectivity(), [] {}, TestTimeout::bound()));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (dialog->isShown() && dialog->isAnswerable()) {
+                        said << dialog->getTitleText() + QStringLiteral(": ") + dialog->getMessageText();
+                        gui.screenshot(QStringLiteral("mixerview-20-refused-") + (name ? "name" : "fader")
+                                       + (locked ? "-locked" : "-unlocked") + (since ? "-moved-since" : "") + "-said");
+                        (void)dialog->press(1);
+                    }
+                    return !said.isEmpty() && !dialog->isShown() && dialog->waitingCount() == 0;
+                },
+                TestTimeout::bound()));
+            const QString notSent = QStringLiteral("Changes Not Sent: 1 change to the Hollins \"Simulated\" could not be sent "
+                                                   "(refused by the mixer): %1. ").arg(asked);
+            QCOMPARE(said, QStringList { notSent + (since ? QStringLiteral("The mixer keeps its own value: %1. The window shows what "
+                                                                           "was changed there since: %2.").arg(kept, movedTo)
+                                                          : QStringLiteral("The mixer keeps its own value, which the window "
+                                                                           "shows: %1.").arg(kept)) });
+        } else {
+            if (locked)
+                simulator->sendUnlockChanges(4);
+            QVERIFY(simulator->waitForFrame(refused, TestTimeout::bound(), from) >= 0);
+            QTRY_COMPARE_WITH_TIMEOUT(notices.count(), 1, TestTimeout::bound());
+            QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
+            QVERIFY(notice);
+            QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
+            said << gui.textOf(QStringLiteral("noticeText"));
+            QCOMPARE(said, QStringList { QStringLiteral("The Hollins \"Simulated\" did not take the change %1: another "
+                                                        "controller holds the show.").arg(asked) });
+            simulator->clearFailure();
+            waitUntilWireDrained();
+            QVERIFY(!dialog->isShown() && dialog->waitingCount() == 0);
+        }
+        QCOMPARE(notices.count(), leave ? 0 : 1);
+        QCOMPARE(mixerHolds(), held);
+
+        // The window's strip shows what the mixer holds: the mixer's own
+        // object in place, the offline mixer in its place after a leave
+        // (what the user changed there since stays).
+        auto* shown = qobject_cast<OrvDevice*>(mixers->getCurrentDevice());
+        QVERIFY(shown && (shown == device) == !leave);
+        QQuickItem* line = strip(QStringLiteral("1"));
+        QVERIFY(line);
+        if (name) {
+            QQuickItem* label = gui.waitFor(QStringLiteral("stripName"), line);
+            QVERIFY(label);
+            QTRY_COMPARE_WITH_TIMEOUT(label->property("text").toString(), held.toString(), TestTimeout::bound());
+        } else {
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), line);
+            QVERIFY(fader);
+            Parameter* shownLevel = parameterOf(fader);
+            QCOMPARE(shownLevel, shown->channelModel()->input(0)->faderParameter());
+            if (since)
+                QCOMPARE(inWords(shownLevel), movedTo);
+            else
+                QTRY_COMPARE_WITH_TIMEOUT(shownLevel->getBytes(), held.toUInt(), TestTimeout::bound());
+            QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+            QTRY_VERIFY(qAbs(cap->y() - capYAt(fader, shownLevel->getValue().toFloat())) < 0.5);
+        }
+        QVERIFY(GuiDriver::waitAtRest(line));
+        gui.screenshot(QStringLiteral("mixerview-20-refused-") + (name ? "name" : "fader") + (locked ? "-locked" : "-unlocked")
+                       + (leave ? "-leave" : "-in-place") + (since ? "-moved-since" : ""));
+        QVERIFY(!dialog->isShown() && dialog->waitingCount() == 0);
     }
 
     // A fader moved or a mute tapped at each moment of a drop of the

@@ -356,18 +356,39 @@ private slots:
             QCOMPARE(name ? QVariant(simulator->string(p->getTarget(), p->getPid()))
                           : QVariant(simulator->parameter(p->getTarget(), p->getPid())),
                      mixerValue);
-            // Said once for each refused request.
-            const int nacks = simulator->framesMatching(refused, from).size();
+            // Said once for each refused request of the user's change; the
+            // snapshot's tracking refused with it says nothing.
+            int nacks = 0;
+            const QList<SimFrame> frames = simulator->frames();
+            for (int i = from; i < frames.size(); ++i) {
+                if (!refused(frames.at(i)))
+                    continue;
+                for (int j = i - 1; j >= from; --j) {
+                    const SimFrame& f = frames.at(j);
+                    if (f.direction == SimFrame::FromApp && !f.isReply() && f.id == frames.at(i).id
+                        && f.sequence == frames.at(i).sequence) {
+                        nacks += carries(f, p) ? 1 : 0;
+                        break;
+                    }
+                }
+            }
+            QVERIFY(nacks > 0);
             QTRY_COMPARE_WITH_TIMEOUT(refusals.count(), nacks, TestTimeout::bound());
             if (control != QLatin1String("fader") && !send)
                 QCOMPARE(nacks, 1);
-            const QString said = QStringLiteral("The Hollins did not take the change: another controller holds the show.");
-            for (const QList<QVariant>& refusal : qAsConst(refusals))
-                QCOMPARE(refusal.at(1).toString(), said);
+            // Each names the change, the channel's, and the mixer.
+            const QString named = QStringLiteral("input %1 ").arg(p->getChannelInstance());
+            const QString why = QStringLiteral(": another controller holds the show.");
+            for (const QList<QVariant>& refusal : qAsConst(refusals)) {
+                const QString said = refusal.at(1).toString();
+                QVERIFY2(said.startsWith(QStringLiteral("The Hollins \"Simulated\" did not take the change"))
+                             && said.contains(named) && said.endsWith(why),
+                         qPrintable(said));
+            }
             QQuickItem* notice = gui.find(QStringLiteral("notice"), nullptr, false);
             QVERIFY(notice);
             QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), TestTimeout::bound());
-            QCOMPARE(gui.textOf(QStringLiteral("noticeText")), said);
+            QCOMPARE(gui.textOf(QStringLiteral("noticeText")), refusals.last().at(1).toString());
             QCOMPARE(simulator->connectionCount(), connections);
             // The navigation bar's readout names the channel as the mixer
             // does.

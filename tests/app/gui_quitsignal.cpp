@@ -15,6 +15,7 @@
 #include "ConnectionLifecycle.h"
 #include "ConnectionTimings.h"
 #include "DeviceLink.h"
+#include "GenericDialogController.h"
 #include "MixerManager.h"
 #include "OrvDeviceChannelModel.h"
 #include "OrvDevice.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <atomic>
@@ -301,10 +303,10 @@ private slots:
         // the user moves a fader; it releases them once the quit waits for
         // them: the fader's value goes out then) and "locked" (the lock
         // outlasts the quit's bound: the fader's value is given up, and the
-        // quit says so on the standard error and in the log), and "refused"
-        // (as "unlocked", but the mixer then refuses the change: said as
-        // one given up). Only the user's change is named, never the
-        // snapshot's tracking the move sets.
+        // quit says so on the standard error and in the log). Only the
+        // user's change is named, never the snapshot's tracking the move
+        // sets. (A change refused once the lock ends:
+        // aRefusedChangeIsSaidOnceAtTheQuit.)
         QTest::addColumn<QString>("phase");
         QTest::newRow("left, picked again, a fader moved while its last changes go out") << QStringLiteral("draining");
         QTest::newRow("a mute toggled seven times, answered late") << QStringLiteral("toggled");
@@ -316,8 +318,6 @@ private slots:
             << QStringLiteral("unlocked");
         QTest::newRow("a fader moved under another controller's lock, kept past the quit")
             << QStringLiteral("locked");
-        QTest::newRow("a fader moved under another controller's lock, refused once it ends")
-            << QStringLiteral("refused");
     }
 
     // Whatever the phase of the mixer in use, the user's last value of each
@@ -428,7 +428,7 @@ private slots:
                 QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 5000; },
                                   TestTimeout::bound()));
             }
-        } else if (phase == QLatin1String("unlocked") || phase == QLatin1String("locked") || phase == QLatin1String("refused")) {
+        } else if (phase == QLatin1String("unlocked") || phase == QLatin1String("locked")) {
             // The snapshot's tracking clear: the move sets it.
             Parameter* dirty = device->parameterModel()->snapshotDirty();
             dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
@@ -440,14 +440,6 @@ private slots:
             QVERIFY(dragFader());
             QVERIFY(sim.framesMatching(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), mark).isEmpty());
             QVERIFY(device->parameterModel()->snapshotDirty()->getValue().toBool());
-            if (phase == QLatin1String("refused")) {
-                SimulatedMixer::FailureRule refuse;
-                refuse.mode = SimulatedMixer::Failure::Nack;
-                refuse.messageId = CARILLO_ID_SET_APP_PARAMETER;
-                refuse.code = 3;
-                refuse.count = -1;
-                sim.setFailure(refuse);
-            }
             // The quit's bound, short enough for a test.
             QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().closeSendingMs = 2000; },
                               TestTimeout::bound()));
@@ -486,8 +478,8 @@ private slots:
             QVERIFY(dragFader());
         }
         const quint32 levelLast = level->getBytes();
-        // The user's value, as the quit names it (a refusal takes it back).
-        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'g', 4));
+        // The user's value, as the quit names it.
+        const QString named = QStringLiteral("input 1 fader %1").arg(QString::number(level->getValue().toDouble(), 'f', 2));
         if (phase != QLatin1String("toggled"))
             QVERIFY(levelLast != levelStart);
 
@@ -504,7 +496,7 @@ private slots:
             // The other controller releases its lock once the quit is seen
             // waiting for it: released before, the fader's value would go
             // out as any change does, and the row would prove nothing.
-            if (phase == QLatin1String("unlocked") || phase == QLatin1String("refused")) {
+            if (phase == QLatin1String("unlocked")) {
                 otherController = std::thread([&sim, &quitOver, &released] {
                     if (quitSeenWaitingForLock(quitOver)) {
                         sim.sendUnlockChanges(4);
@@ -527,7 +519,7 @@ private slots:
             otherController.join();
         QCOMPARE(exitCode, 0);
         QVERIFY(quitting);
-        if (phase == QLatin1String("unlocked") || phase == QLatin1String("refused"))
+        if (phase == QLatin1String("unlocked"))
             QVERIFY2(released, "The quit never said that it waited for another controller's lock");
         // Kept, the lock held the quit to its bound.
         if (phase == QLatin1String("locked"))
@@ -536,7 +528,7 @@ private slots:
         QVERIFY(StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("did not finish")).isEmpty());
         QVERIFY(sim.waitForNoClient(5000));
         const QStringList notSent = StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("could not be sent"));
-        if (phase == QLatin1String("unanswered") || phase == QLatin1String("locked") || phase == QLatin1String("refused")) {
+        if (phase == QLatin1String("unanswered") || phase == QLatin1String("locked")) {
             // Nothing reached the mixer after the changes that went out
             // before: the quit ended with the handshake still unanswered,
             // or the lock still standing, and said what it did not send.
@@ -544,9 +536,8 @@ private slots:
             QCOMPARE(sim.parameter(level->getTarget(), level->getPid()), levelStart);
             QCOMPARE(sim.parameter(mute->getTarget(), mute->getPid()), muteLast);
             QCOMPARE(notSent.size(), 1);
-            const QString why = phase == QLatin1String("locked")    ? QStringLiteral("another controller held the mixer's changes")
-                : phase == QLatin1String("refused")                 ? QStringLiteral("refused by the mixer")
-                                                                    : QStringLiteral("the connection was not open");
+            const QString why = phase == QLatin1String("locked") ? QStringLiteral("another controller held the mixer's changes")
+                                                                 : QStringLiteral("the connection was not open");
             if (phase == QLatin1String("unanswered"))
                 QVERIFY2(notSent.first().contains(QStringLiteral("to the Hollins \"Simulated\" could not be sent (%1): ").arg(why))
                              && notSent.first().contains(QStringLiteral("input 1 fader")),
@@ -577,6 +568,163 @@ private slots:
             QVERIFY2(muteSet.size() <= 3, qPrintable(QStringLiteral("%1 SETs").arg(muteSet.size())));
             QCOMPARE(muteSet.last(), muteLast);
         }
+    }
+
+    // A change of the user's that the mixer refuses for good at the quit's
+    // end (another controller holds the show), a fader dragged or a name
+    // typed: on the mixer in use, held by another controller's lock, which
+    // ends once the quit waits for it, and refused then; or, with no lock,
+    // on a mixer left just before the quit, the change waiting behind a
+    // request the mixer answers late, within the quit, and refused as it
+    // goes out. It is said once, on the standard error and in the log, as
+    // the user's change with the value the mixer keeps; no alert comes,
+    // neither the show's collision notice nor one for the snapshot's
+    // tracking the drag sets, refused with it. The mixer keeps its value.
+    void aRefusedChangeIsSaidOnceAtTheQuit_data()
+    {
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("fader, lock held then refused") << false << true;
+        QTest::newRow("fader, refused without a lock, left just before") << false << false;
+        QTest::newRow("name, lock held then refused") << true << true;
+        QTest::newRow("name, refused without a lock, left just before") << true << false;
+    }
+    void aRefusedChangeIsSaidOnceAtTheQuit()
+    {
+        QFETCH(bool, name);
+        QFETCH(bool, locked);
+        if (!firstQuit())
+            QSKIP("The program quits once per process: this row runs in a process of its own.");
+        QVERIFY(startGui());
+        SimulatedMixer::Config config;
+        config.model = 12;
+        QVERIFY(connectFound(config));
+        OrvDevice* device = mixer;
+        SimulatedMixer& sim = *simulator;
+        Channel* channel = input(0);
+        const Parameter* p = name ? channel->nameParameter() : channel->faderParameter();
+        QVERIFY(p);
+        const int target = p->getTarget();
+        const int pid = p->getPid();
+        const auto inWords = [name, p] {
+            return name ? QStringLiteral("input 1 name \"%1\"").arg(p->getValue().toString())
+                        : QStringLiteral("input 1 fader %1").arg(QString::number(p->getValue().toDouble(), 'f', 2));
+        };
+
+        // What the mixer holds, in the window: 0 dB, or the name "Base".
+        if (name) {
+            sim.consoleSetString(target, pid, QStringLiteral("Base"));
+            QTRY_COMPARE_WITH_TIMEOUT(p->getValue().toString(), QStringLiteral("Base"), TestTimeout::bound());
+        } else {
+            sim.consoleSetParameter(target, pid, SimulatedMixer::floatWord(0.0f));
+            QTRY_COMPARE_WITH_TIMEOUT(p->getBytes(), SimulatedMixer::floatWord(0.0f), TestTimeout::bound());
+        }
+        const QString kept = inWords();
+        waitUntilWireDrained();
+        // The snapshot's tracking set, so that clearing it goes out.
+        Parameter* dirty = device->parameterModel()->snapshotDirty();
+        dirty->setValue(true, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 1u; }, TestTimeout::bound()));
+        QSignalSpy notices(device, &OrvDevice::requestRefused);
+        const SimulatedMixer::FailureRule refuse = showCollision(name ? CARILLO_ID_SET_APP_STRING : CARILLO_ID_SET_APP_PARAMETER);
+        // The snapshot's tracking clear: the drag sets it. Without a lock,
+        // the mixer answers the clearing late, once the quit waits for it:
+        // the user's change waits behind it.
+        const bool late = !locked;
+        if (late) {
+            SimulatedMixer::FailureRule slow;
+            slow.mode = SimulatedMixer::Failure::LateReply;
+            slow.messageId = CARILLO_ID_SET_APP_PARAMETER;
+            slow.delayMs = 2500;
+            QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().quitReplyWaitMs = 4500; }, TestTimeout::bound()));
+            sim.setFailure(slow);
+        }
+        const int cleared = sim.frameCount();
+        dirty->setValue(false, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        if (late)
+            QVERIFY(sim.waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER), TestTimeout::bound(), cleared) >= 0);
+        else
+            QVERIFY(QTest::qWaitFor([&] { return sim.parameter(dirty->getTarget(), dirty->getPid()) == 0u; }, TestTimeout::bound()));
+        if (locked) {
+            sim.sendLockChanges(4);
+            QVERIFY(QTest::qWaitFor([device] { return device->showLockLevel() != 0; }, TestTimeout::bound()));
+            // The quit's bound, short enough for a test.
+            QVERIFY(queuedRun(connectivity(), [] { ConnectionTimings::current().closeSendingMs = 2000; }, TestTimeout::bound()));
+        }
+        sim.setFailure(refuse);
+        const int mark = sim.frameCount();
+
+        // The user's change, in the window: a name typed, or a fader
+        // dragged.
+        if (name) {
+            gui.window()->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(gui.window()));
+            QVERIFY(gui.click(gui.waitFor(QStringLiteral("nameBox"), strip(QStringLiteral("1")))));
+            QQuickItem* popover = gui.waitFor(QStringLiteral("channelPopover"));
+            QVERIFY(GuiDriver::waitShown(popover));
+            QQuickItem* field = gui.waitFor(QStringLiteral("channelNameField"), popover);
+            gui.typeInto(field, QStringLiteral("Vocal"));
+            QTRY_COMPARE(p->getValue().toString(), QStringLiteral("Vocal"));
+        } else {
+            QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("1")));
+            QQuickItem* cap = fader ? gui.waitFor(QStringLiteral("faderCap"), fader) : nullptr;
+            QVERIFY(cap && GuiDriver::waitAtRest(fader));
+            const QPoint start = gui.at(cap, cap->width() / 2, cap->height() / 2);
+            gui.drag(start, start - QPoint(0, 60));
+            QVERIFY(GuiDriver::waitAtRest(fader));
+            QVERIFY(dirty->getValue().toBool());
+        }
+        const QString asked = inWords();
+        QVERIFY(asked != kept);
+        QVERIFY(sim.framesMatching(SimulatedMixer::fromApp(refuse.messageId), mark).isEmpty());
+        // Without a lock, the mixer is left: its change still waits.
+        if (!locked) {
+            MixerManager::singleton()->addConnectedMixerFromOffline(TolvanEnums::CORVANE_model(12));
+            QVERIFY(MixerManager::singleton()->getCurrentDevice() != device);
+        }
+
+        TessaraApplication* app = m_harness->application.get();
+        StartupHarness::Recording recording;
+        StartupHarness::clearMessages();
+        std::thread otherController;
+        std::atomic<bool> quitOver { false };
+        std::atomic<bool> released { false };
+        QTimer::singleShot(0, [&sim, &otherController, &quitOver, &released, locked] {
+            // The other controller releases its lock once the quit is seen
+            // waiting for it: released before, the change would be refused
+            // as any change is, in place.
+            if (locked) {
+                otherController = std::thread([&sim, &quitOver, &released] {
+                    if (quitSeenWaitingForLock(quitOver)) {
+                        sim.sendUnlockChanges(4);
+                        released = true;
+                    }
+                });
+            }
+            std::raise(SIGTERM);
+        });
+        const int exitCode = app->exec();
+        app->shutdown();
+        quitOver = true;
+        if (otherController.joinable())
+            otherController.join();
+        QCOMPARE(exitCode, 0);
+        if (locked)
+            QVERIFY2(released, "The quit never said that it waited for another controller's lock");
+        QVERIFY(sim.waitForNoClient(5000));
+        QVERIFY(!sim.framesMatching([&refuse](const SimFrame& f) { return f.isDeviceNack() && f.id == refuse.messageId; }, mark).isEmpty());
+        // Said once, as the user's change, with what the mixer keeps.
+        QCOMPARE(StartupHarness::texts(QtWarningMsg).filter(QStringLiteral("could not be sent")),
+                 QStringList { QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (refused by the mixer): %1. "
+                                              "The mixer keeps its own value: %2.").arg(asked, kept) });
+        QCOMPARE(name ? QVariant(sim.string(target, pid)) : QVariant(sim.parameter(target, pid)),
+                 name ? QVariant(QStringLiteral("Base")) : QVariant(SimulatedMixer::floatWord(0.0f)));
+        // No alert, nor a notice, once what the quit left to the window has
+        // run.
+        QCoreApplication::processEvents();
+        GenericDialogController* dialog = GenericDialogController::singleton();
+        QVERIFY2(!dialog->isShown() && dialog->waitingCount() == 0, qPrintable(dialog->getTitleText()));
+        QCOMPARE(notices.count(), 0);
     }
 };
 

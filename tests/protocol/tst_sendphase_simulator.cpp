@@ -425,11 +425,16 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
     const auto saysNotSent = [dialog] {
         return dialog->isShown() && dialog->getTitleText() == QLatin1String("Changes Not Sent");
     };
-    const QString fader30 = QStringLiteral("input 1 fader %1").arg(QString::number(fader->getValue().toDouble(), 'g', 4));
+    const auto faderAt = [fader](quint32 raw) {
+        return QStringLiteral("input 1 fader %1").arg(QString::number(Parameter::valueFromBytes(fader->getFormat(), raw).toDouble(), 'f', 2));
+    };
+    // Refused, with the value the mixer keeps (the mixer object alone takes
+    // it here: no window shows it in its place).
     const QString notSent = QStringLiteral("1 change to the Hollins \"Simulated\" could not be sent (%1): %2.")
                                 .arg(refused ? QStringLiteral("refused by the mixer")
                                              : QStringLiteral("another controller held the mixer's changes"),
-                                     fader30);
+                                     faderAt(user))
+        + (refused ? QStringLiteral(" The mixer keeps its own value: %1.").arg(faderAt(before)) : QString());
     if (!quit && (!released || refused))
         QTest::ignoreMessage(QtWarningMsg, qPrintable(notSent));
     const bool sent = released && !refused;
@@ -496,15 +501,19 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
         if (released)
             own.sim.sendUnlockChanges(4);
         if (!sent) {
-            // The mixer's refusal under another controller's snapshot lock
-            // says that the show is busy, too: answered as it comes up.
+            // Said once, in its own alert: the mixer's refusal under another
+            // controller's snapshot lock raises no show collision notice.
+            QStringList earlier;
             QVERIFY(waitFor(
                 [&] {
-                    if (dialog->isShown() && dialog->getTitleText() == QLatin1String("Show Synchronization"))
+                    if (dialog->isShown() && !saysNotSent()) {
+                        earlier << dialog->getTitleText();
                         (void)dialog->press(dialog->getEscapeButton());
+                    }
                     return saysNotSent();
                 },
                 TestTimeout::bound()));
+            QCOMPARE(earlier, QStringList());
             QVERIFY2(dialog->getMessageText().startsWith(notSent), qPrintable(dialog->getMessageText()));
             QVERIFY(pressWhenReadable(dialog, dialog->getEscapeButton()));
             QVERIFY(waitFor([&] { return !saysNotSent(); }, TestTimeout::bound()));
