@@ -403,8 +403,14 @@ Alert {
                     popover.toggle(currentIndex)
                 }
                 onActiveFocusChanged: {
-                    if (activeFocus && (currentIndex < 0 || currentIndex >= count || popover.rows.isHeader(currentIndex)))
+                    if (!activeFocus)
+                        return
+                    if (currentIndex < 0 || currentIndex >= count || popover.rows.isHeader(currentIndex))
                         moveTo(rowAfter(-1, 1))
+                    // A row that let the keyboard go (its alert kept it
+                    // while held) takes it again.
+                    if (currentItem && !currentItem.focus)
+                        currentItem.focus = true
                 }
                 Keys.onUpPressed: moveTo(rowAfter(currentIndex, -1))
                 Keys.onDownPressed: moveTo(rowAfter(currentIndex, 1))

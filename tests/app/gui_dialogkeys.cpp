@@ -752,8 +752,9 @@ private slots:
         open(QStringLiteral("export"));
         QQuickItem* holder = gui.waitFor(QStringLiteral("importExportPopover"));
         QVERIFY(GuiDriver::waitShown(holder));
-        QTRY_VERIFY(within(focused(), holder));
-        QCOMPARE(nameOf(focused()), QStringLiteral("importExportRow0"));
+        // Opened here by the program, not by a press: held until it could
+        // be read, then its list takes the keyboard.
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("importExportRow0"), TestTimeout::bound());
         for (const int key : keys)
             QTest::keyClick(window(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QCoreApplication::processEvents();
@@ -1081,8 +1082,8 @@ private slots:
         QTRY_COMPARE(answers, QList<int>{ 2 });
         QTRY_VERIFY(!dialog()->isShown());
         QVERIFY(isUp(QStringLiteral("export")));
-        // Its turn now, once it could be read: its first button.
-        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("importExportCancel"), TestTimeout::bound());
+        // Its turn now, once it could be read: its first item, the list.
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(focused()), QStringLiteral("importExportRow0"), TestTimeout::bound());
         QVERIFY(isUp(QStringLiteral("export")));
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_VERIFY(!isUp(QStringLiteral("export")));

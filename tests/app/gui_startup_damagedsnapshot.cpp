@@ -497,7 +497,7 @@ private slots:
         QVERIFY(pressWhenReadable(dialog(), 1));  // the mixer's show
         QTRY_VERIFY_WITH_TIMEOUT(mixer->getCurrentShow() == other && mixerConnectionSettled(connectivity(), mixer, 2000),
                                  TestTimeout::bound());
-        QVERIFY(!dialog()->isShown());
+        QVERIFY2(!dialog()->isShown(), qPrintable(dialog()->getTitleText() + QStringLiteral(": ") + dialog()->getMessageText()));
         QVERIFY2(refusals() == 1, qPrintable(sayings()));
         QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW),
                                            mark).size(),
