@@ -411,8 +411,8 @@ public:
     // The matching frames at or after from.
     QList<SimFrame> framesMatching(const FramePredicate& match, int from = 0) const;
     // The values the program's SETs gave one parameter (target, pid), in
-    // the order sent (single, multi and run forms).
-    QList<quint32> valuesSet(int target, int pid) const;
+    // the order sent (single, multi and run forms), from frame from on.
+    QList<quint32> valuesSet(int target, int pid, int from = 0) const;
     bool waitForClient(int timeoutMs = 5000) const;
     bool waitForNoClient(int timeoutMs = 5000) const;
     // Waits until condition holds (checked every few milliseconds, event loop
