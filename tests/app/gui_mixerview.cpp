@@ -1940,8 +1940,8 @@ private slots:
     // - sent, unanswered: the change is on the wire, the mixer holding it,
     //   when the mixer goes; it never took it;
     // - inside a silent cut: the mixer goes silent, the change goes out
-    //   into the dead link before the program notices (at its reply
-    //   time-out) that the mixer is gone;
+    //   into the dead link (or waits behind what went) before the program
+    //   notices (at its reply time-out) that the mixer is gone;
     // - while down: the program knows the mixer is gone;
     // - while reconnecting: the mixer is back and connected, one question of
     //   the connect held unanswered, its state not yet asked for;
@@ -2070,15 +2070,24 @@ private slots:
             break;
         }
         case DropMoment::InsideASilentCut: {
+            // Nothing awaits an answer the silence would swallow.
+            QVERIFY(QTest::qWaitFor([&] {
+                bool quiet = false;
+                queuedCall(connectivity(), [&] {
+                    for (CarilloDevice* c : connectivity()->getMixerConnections()) {
+                        if (c->getDevice() == mixer)
+                            return c->link().queuedCount() == 0 && c->link().replyTimeoutSeconds() == 0;
+                    }
+                    return false;
+                }, &quiet, TestTimeout::bound());
+                return quiet;
+            }, TestTimeout::bound()));
             SimulatedMixer::FailureRule silence;
             silence.mode = SimulatedMixer::Failure::Silence;
             simulator->setFailure(silence);
-            const int from = simulator->frameCount();
             change();
             if (QTest::currentTestFailed())
                 return;
-            QVERIFY(simulator->waitForFrame(SimulatedMixer::fromApp(CARILLO_ID_SET_APP_PARAMETER, p->getPid()),
-                                            TestTimeout::bound(), from) >= 0);
             // Still connected for the window: it has heard nothing wrong yet.
             QVERIFY(mixer->isOnline());
             QCOMPARE(simulator->parameter(p->getTarget(), p->getPid()), before);
