@@ -120,15 +120,9 @@ int main(int argc, char** argv)
     for (const Mode& mode : modes) {
         QVector<Run> results;
         for (int i = 0; i < runs; ++i) {
-            SimulatedMixer::FailureRule rule;
-            if (mode.delayMaxMs > 0) {
-                rule.mode = SimulatedMixer::Failure::LateReply;
-                rule.count = -1;
-                rule.delayMs = mode.delayMs;
-                rule.delayMaxMs = mode.delayMaxMs;
-                rule.seed = quint32(1 + i);
-            }
-            h.sim.setFailure(rule);
+            h.sim.setFailure(mode.delayMaxMs > 0
+                                 ? SimulatedMixer::FailureRule::lateAnswers(mode.delayMs, mode.delayMaxMs, quint32(1 + i))
+                                 : SimulatedMixer::FailureRule());
             results.append(burst(h, moves, seconds * 1000, step++));
             h.sim.clearFailure();
         }

@@ -2184,6 +2184,8 @@ private slots:
                          : QStringLiteral("1 change not taken by the Hollins \"Simulated\" because its connection was "
                                           "lost was replaced by the mixer's own value when it connected again: Ch 4."));
             QCOMPARE(dialog->waitingCount(), 0);
+            QTRY_COMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Changes Replaced"));
+            gui.screenshot(QStringLiteral("mixerview-20-%1-%2-replaced").arg(control).arg(moment));
             QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
             QTRY_VERIFY(!dialog->isShown());
         }
@@ -2384,15 +2386,8 @@ private slots:
         waitUntilMixerHolds(dragged);
         waitUntilWireDrained();
         QVERIFY(GuiDriver::waitAtRest(fader));
-        if (late) {
-            SimulatedMixer::FailureRule slow;
-            slow.mode = SimulatedMixer::Failure::LateReply;
-            slow.count = -1;
-            slow.delayMs = 100;
-            slow.delayMaxMs = 400;
-            slow.seed = 96;
-            simulator->setFailure(slow);
-        }
+        if (late)
+            simulator->setFailure(SimulatedMixer::FailureRule::lateAnswers(100, 400, 96));
 
         const int from = simulator->frameCount();
         const int moves = 50;

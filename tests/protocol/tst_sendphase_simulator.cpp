@@ -567,15 +567,8 @@ void TestSendPhaseSimulator::aSlowMixerKeepsUpWithTheHand()
     const Parameter* named = table->inputName(1);
     Parameter* name = named ? table->snapshotStringParameterFromID(named->getPid()) : nullptr;
     QVERIFY(faders[0] && faders[1] && name);
-    if (late) {
-        SimulatedMixer::FailureRule slow;
-        slow.mode = SimulatedMixer::Failure::LateReply;
-        slow.count = -1;
-        slow.delayMs = 100;
-        slow.delayMaxMs = 400;
-        slow.seed = 96;
-        own.sim.setFailure(slow);
-    }
+    if (late)
+        own.sim.setFailure(SimulatedMixer::FailureRule::lateAnswers(100, 400, 96));
 
     ParameterSendPhase& phase = own.device->sendPhase();
     const int from = own.sim.frameCount();

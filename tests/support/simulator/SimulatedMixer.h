@@ -254,6 +254,19 @@ public:
         int delayMs = 0;
         int delayMaxMs = 0;
         quint32 seed = 0;
+
+        // A busy link: every request handled and answered between minMs
+        // and maxMs late, for ever (LateReply).
+        static FailureRule lateAnswers(int minMs, int maxMs, quint32 seed)
+        {
+            FailureRule rule;
+            rule.mode = Failure::LateReply;
+            rule.count = -1;
+            rule.delayMs = minMs;
+            rule.delayMaxMs = maxMs;
+            rule.seed = seed;
+            return rule;
+        }
     };
 
     // One show edit whose resulting show checksum the mixer needs.
