@@ -875,6 +875,10 @@ void ConnectionLifecycle::restartLink(uint delayMs, char reason)
 
 void ConnectionLifecycle::resendsExhausted()
 {
+    // Refused for good, as the alert below says: its changes count as
+    // answered, not as left unanswered by the restart.
+    if (const CarilloMessage* refused = c.link().outstanding())
+        c.sendPhase().requestSettled(refused->getChangeTag());
     switch (current) {
     case Phase::Draining:
     case Phase::DrainingThenReopen:
