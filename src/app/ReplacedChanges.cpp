@@ -31,6 +31,8 @@ void ReplacedChanges::forget()
     delete listening;
     noted.clear();
     order.clear();
+    byKey.clear();
+    cutOff.clear();
 }
 
 ReplacedChanges::ReplacedChanges(OrvDevice* mixer)
@@ -39,6 +41,7 @@ ReplacedChanges::ReplacedChanges(OrvDevice* mixer)
 {
     connect(mixer, &Device::onlineChanged, this, &ReplacedChanges::onlineChanged);
     connect(mixer, &OrvDevice::isSynchronisedChanged, this, &ReplacedChanges::synchronisedChanged);
+    connect(mixer, &OrvDevice::changesUnanswered, this, &ReplacedChanges::unanswered);
 }
 
 void ReplacedChanges::onlineChanged()
@@ -56,8 +59,12 @@ void ReplacedChanges::onlineChanged()
     // it itself.
     const Parameter* bookkeeping = model->snapshotDirty();
     for (const Parameter* parameter : qAsConst(all)) {
-        if (parameter && parameter != bookkeeping)
-            connect(parameter, &Parameter::valueReadyToBeSent, listening, [this, parameter] { changedByUser(parameter); });
+        if (!parameter || parameter == bookkeeping)
+            continue;
+        connect(parameter, &Parameter::valueReadyToBeSent, listening, [this, parameter] { changedByUser(parameter); });
+        byKey.insert(ChangeStamp::keyOf(parameter->getTarget(), parameter->getPid(),
+                                        parameter->getFormat() == TOLVAN_FORMAT_STRING),
+                     parameter);
     }
 }
 
@@ -68,9 +75,36 @@ void ReplacedChanges::changedByUser(const Parameter* parameter)
         noted.remove(parameter);
         return;
     }
+    note(parameter, wordOf(parameter));
+    cutOff.remove(parameter);
+}
+
+void ReplacedChanges::note(const Parameter* parameter, const QVariant& given)
+{
     if (!noted.contains(parameter))
         order.append(parameter);
-    noted.insert(parameter, wordOf(parameter));
+    noted.insert(parameter, given);
+}
+
+void ReplacedChanges::unanswered(const ParameterBatch& changes)
+{
+    // Told as the returning connection starts, before its state is read.
+    if (!listening)
+        return;
+    for (const ParameterWordValue& value : changes.words) {
+        const Parameter* parameter = byKey.value(ChangeStamp::keyOf(value.target, value.pid, false));
+        if (parameter && !noted.contains(parameter)) {
+            note(parameter, value.raw);
+            cutOff.insert(parameter);
+        }
+    }
+    for (const ParameterTextValue& value : changes.texts) {
+        const Parameter* parameter = byKey.value(ChangeStamp::keyOf(value.target, value.pid, true));
+        if (parameter && !noted.contains(parameter)) {
+            note(parameter, value.text);
+            cutOff.insert(parameter);
+        }
+    }
 }
 
 QVariant ReplacedChanges::wordOf(const Parameter* parameter)
@@ -88,23 +122,27 @@ void ReplacedChanges::synchronisedChanged()
     if (!mixer->isSynchronised() || !listening)
         return;
     delete listening;
+    byKey.clear();
     int count = 0;
+    bool anyCutOff = false;
     QStringList places;
     for (const Parameter* parameter : qAsConst(order)) {
         const auto given = noted.constFind(parameter);
         if (given == noted.constEnd() || wordOf(parameter) == given.value())
             continue;
         ++count;
+        anyCutOff = anyCutOff || cutOff.contains(parameter);
         const QString place = placeOf(parameter);
         if (!places.contains(place))
             places.append(place);
     }
     noted.clear();
     order.clear();
+    cutOff.clear();
     if (count == 0)
         return;
     GenericDialogController* dialog = GenericDialogController::singleton();
-    dialog->ask(dialog, QStringLiteral("Changes Replaced"), noticeText(count, places, mixer->modelName(), mixer->name()),
+    dialog->ask(dialog, QStringLiteral("Changes Replaced"), noticeText(count, places, mixer->modelName(), mixer->name(), anyCutOff),
                 { { QStringLiteral("Dismiss"), [dialog] { dialog->hide(false); }, GenericDialogController::AcknowledgeRole } });
 }
 
@@ -121,11 +159,15 @@ QString ReplacedChanges::placeOf(const Parameter* parameter) const
     return QStringLiteral("other settings");
 }
 
-QString ReplacedChanges::noticeText(int count, const QStringList& places, const QString& model, const QString& name)
+QString ReplacedChanges::noticeText(int count, const QStringList& places, const QString& model, const QString& name,
+                                    bool cutOff)
 {
     const bool one = count == 1;
-    return QStringLiteral("%1 %2 made while the %3 \"%4\" was not connected %5 replaced by the mixer's own %6 when it "
-                          "connected again: %7.")
+    // A change the connection had sent or held as it was lost was made
+    // while the window still showed the mixer connected.
+    const QString when = cutOff ? QStringLiteral("%1 %2 not taken by the %3 \"%4\" because its connection was lost")
+                                : QStringLiteral("%1 %2 made while the %3 \"%4\" was not connected");
+    return (when + QStringLiteral(" %5 replaced by the mixer's own %6 when it connected again: %7."))
         .arg(count)
         .arg(one ? QStringLiteral("change") : QStringLiteral("changes"), model, name,
              one ? QStringLiteral("was") : QStringLiteral("were"), one ? QStringLiteral("value") : QStringLiteral("values"),

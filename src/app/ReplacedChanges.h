@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ParameterBatch.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 
 class OrvDevice;
@@ -16,8 +19,11 @@ class Parameter;
 // mixer's state is in place, those whose value is no longer the user's were
 // replaced by the mixer's, and one notice names how many and on which
 // channels. A change made after the mixer came back goes out after its state
-// and stays, so it is no longer noted. Lives on the mixer's (GUI) thread, a
-// child of the mixer.
+// and stays, so it is no longer noted. A change made before the window knew
+// the connection was down (sent and never answered, or still queued) is
+// noted too, with the value it went with, as the connection tells of it on
+// the mixer's return: the mixer may never have taken it. Lives on the
+// mixer's (GUI) thread, a child of the mixer.
 class ReplacedChanges : public QObject
 {
     Q_OBJECT
@@ -33,13 +39,19 @@ private:
     explicit ReplacedChanges(OrvDevice* mixer);
 
     // The notice's text for count replaced changes on the places named, for
-    // the mixer named model and name.
-    static QString noticeText(int count, const QStringList& places, const QString& model, const QString& name);
+    // the mixer named model and name; cut off: some were made before the
+    // connection was known to be down.
+    static QString noticeText(int count, const QStringList& places, const QString& model, const QString& name,
+                              bool cutOff);
 
     void onlineChanged();
     void forget();
     void synchronisedChanged();
     void changedByUser(const Parameter* parameter);
+    // The connection's changes the mixer never answered: noted with the
+    // value each went with, unless the user changed it since.
+    void unanswered(const ParameterBatch& changes);
+    void note(const Parameter* parameter, const QVariant& given);
     static QVariant wordOf(const Parameter* parameter);
     // Where a parameter sits, as the window names it: its channel's name, or
     // "other settings".
@@ -53,6 +65,11 @@ private:
     QHash<const Parameter*, QVariant> noted;
     // In the order first noted, for the notice.
     QList<const Parameter*> order;
+    // Those noted as the connection told of them, not changed since.
+    QSet<const Parameter*> cutOff;
+    // While noting: each parameter watched, by its key on the wire
+    // (ChangeStamp::keyOf).
+    QHash<quint64, const Parameter*> byKey;
     // The one watched now: the current mixer's.
     static QPointer<ReplacedChanges> current;
 };

@@ -396,6 +396,10 @@ signals:
     // request of this mixer and sent nothing (the request's slot name and a
     // text for the user).
     void requestRefused(QString request, QString reason);
+    // The user's changes its connection had sent or held and the mixer never
+    // answered, dropped as the connection started afresh (each a target, an
+    // id and the value it was to go out with): the mixer may not hold them.
+    void changesUnanswered(ParameterBatch changes);
     void snapshotLoadDidStart();
     void snapshotLoadDidEnd();
     // Many values change at once (a whole state copied in): whoever rebuilds

@@ -307,6 +307,7 @@ void wireMixer(bool on, ConnectivityManager* manager, OrvDevice* mixer, CarilloD
     wire(on, &c->events(), &ConnectionEvents::end_update, manager, &ConnectivityManager::endUpdating);
     wire(on, &c->events(), &ConnectionEvents::got_device_name, mixer, &OrvDevice::setName);
     wire(on, &c->events(), &ConnectionEvents::device_online, mixer, &OrvDevice::setOnline);
+    wire(on, &c->events(), &ConnectionEvents::changes_unanswered, mixer, &OrvDevice::changesUnanswered);
     wire(on, &c->events(), &ConnectionEvents::update_meters, mixer, &OrvDevice::update_meters);
     wire(on, &c->events(), &ConnectionEvents::go_offline, mixer, &OrvDevice::goOffline);
     wire(on, &c->events(), &ConnectionEvents::go_to_wired_device, mixer, &OrvDevice::goToWiredDevice);

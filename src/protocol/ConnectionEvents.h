@@ -38,6 +38,11 @@ signals:
     // until the device has sent its whole state, and go out after it: those
     // of the batches numbered above changesTakenUpTo.
     void connection_started(quint64 changesTakenUpTo);
+    // The user's changes the link that ended had written or queued and the
+    // device never answered, and those held for it that the new connection
+    // drops (a target, id and the value each was to go out with), told as
+    // the link starts afresh: the device may not hold them.
+    void changes_unanswered(ParameterBatch changes);
     void update_speaker(array_info info);
     // Each reading on its own, for whoever listens to single readings.
     void update_meter(int meterId, QVariant level);

@@ -58,6 +58,20 @@ const Parameter* parameterOf(const OrvDevice* mixer, quint64 key)
     return target == ORV_TARGET_SNAPSHOT ? model->snapshotParameterFromID(pid) : model->globalParameterFromID(pid);
 }
 
+ParameterBatch asBatch(const QVector<ParameterSendPhase::UnsentChange>& changes)
+{
+    ParameterBatch batch;
+    for (const ParameterSendPhase::UnsentChange& change : changes) {
+        const int target = ChangeStamp::targetOf(change.key);
+        const int pid = int(ChangeStamp::pidOf(change.key));
+        if (ChangeStamp::isText(change.key))
+            batch.texts.append({ target, pid, change.text });
+        else
+            batch.words.append({ target, pid, change.raw, false });
+    }
+    return batch;
+}
+
 } // namespace
 
 // Read from the mixer object's tables, whose addresses never change once
@@ -733,6 +747,9 @@ void ConnectionLifecycle::openSocket(const QHostAddress& address, quint16 port, 
 
 void ConnectionLifecycle::initializeConnection(bool keepChanges)
 {
+    // What the link that ended wrote or queued and the device never
+    // answered goes unanswered here.
+    QVector<ParameterSendPhase::UnsentChange> unanswered = c.sendPhase().unansweredRequests();
     // Live from here: the receive buffer, counters and queue start afresh,
     // the tick and receive are connected.
     c.link().start();
@@ -742,8 +759,14 @@ void ConnectionLifecycle::initializeConnection(bool keepChanges)
     c.session().resetLocking();
     c.session().cleanUpPending = false;
     c.session().disconnectPending = false;
-    if (!keepChanges)
+    if (!keepChanges) {
+        unanswered += c.sendPhase().heldChanges();
         settleHeldChanges(HeldChanges::Afresh);
+    }
+    // The mixer object learns which of its changes the device may not hold
+    // (ahead of the state it reads again).
+    if (!unanswered.isEmpty() && c.getDevice())
+        emit c.events().changes_unanswered(asBatch(unanswered));
     qDeleteAll(c.session().readQueue);
     c.session().readQueue.clear();
     c.transfers().endAllTransfers();
@@ -982,6 +1005,10 @@ void ConnectionLifecycle::restartLink(uint delayMs, char reason)
 
 void ConnectionLifecycle::resendsExhausted()
 {
+    // Refused for good, as the alert below says: its changes count as
+    // answered, not as left unanswered by the restart.
+    if (const CarilloMessage* refused = c.link().outstanding())
+        c.sendPhase().requestSettled(refused->getChangeTag());
     switch (current) {
     case Phase::Draining:
     case Phase::DrainingThenReopen:

@@ -198,6 +198,18 @@ QList<CarilloMessage*> DeviceLink::takeQueued()
     return taken;
 }
 
+void DeviceLink::replaceQueued(int index, CarilloMessage* message)
+{
+    if (!message)
+        return;
+    if (index < 0 || index >= outgoingQueue.size()) {
+        delete message;
+        return;
+    }
+    delete outgoingQueue.at(index);
+    outgoingQueue[index] = message;
+}
+
 bool DeviceLink::replyQueued() const
 {
     for (const CarilloMessage* m : outgoingQueue) {

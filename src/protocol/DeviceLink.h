@@ -60,7 +60,9 @@ protected:
 // allocated, counters reset, queue emptied, tick and receive connected) to
 // stop(). Only a live link reads, ticks and writes.
 //
-// Sending: enqueue() appends to one first-in, first-out queue. Each tick
+// Sending: enqueue() appends to one first-in, first-out queue; a frame not
+// yet written may give its place to another (replaceQueued: the send phase's
+// newer values of the same parameters). Each tick
 // runs one phase (0: reply time-out or keep-alive; 2: the send phase) and then
 // writes at most one frame. One request waits for its reply at a time; PINGs
 // and replies never wait. A reply or NACK ends the wait only for the request
@@ -117,6 +119,10 @@ public:
     void send(StateEvent* event);
     // Takes every queued frame out (its caller owns them).
     QList<CarilloMessage*> takeQueued();
+    // The frame queued at index, not yet written, gives way to message,
+    // which takes its place; the old one is deleted (message is deleted
+    // when no frame is queued there, ignored when null).
+    void replaceQueued(int index, CarilloMessage* message);
     int queuedCount() const { return outgoingQueue.size(); }
     const QList<CarilloMessage*>& queued() const { return outgoingQueue; }
     bool replyQueued() const;

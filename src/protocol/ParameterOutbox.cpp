@@ -65,11 +65,9 @@ ParameterOutbox::ParameterOutbox(ParameterSendPhase& sendPhase, quint64 ticket, 
     : QObject(parent)
     , DeviceOutbox(device)
     , phase(&sendPhase)
+    , receiver(&sendPhase)
     , sendTicket(ticket)
 {
-    qRegisterMetaType<ParameterBatch>("ParameterBatch");
-    // Queued when the connection is on another thread.
-    connect(this, &ParameterOutbox::changesReady, &sendPhase, &ParameterSendPhase::takeChanges);
 }
 
 ParameterOutbox::~ParameterOutbox() = default;
@@ -124,5 +122,12 @@ void ParameterOutbox::flush()
     batch.words.swap(pending.words);
     batch.texts.swap(pending.texts);
     batch.serial = pending.serial;
-    emit changesReady(sendTicket, batch);
+    ParameterSendPhase* to = receiver.data();
+    if (!to)
+        return;
+    // Moved into the call, which owns it from here (a signal's argument
+    // would be copied by Qt after the call was announced, unseen by the
+    // thread checker); queued when the connection is on another thread.
+    QMetaObject::invokeMethod(
+        to, [to, ticket = sendTicket, batch = std::move(batch)] { to->takeChanges(ticket, batch); }, Qt::AutoConnection);
 }

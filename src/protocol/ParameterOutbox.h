@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -16,7 +17,9 @@ class ParameterSendPhase;
 // valueReadyToBeSent of a device's parameters, takes each change as a value
 // (target, id, raw word or text) where it is made, and hands the changes of
 // one turn of the event loop to the connection as one batch under the
-// ticket the connection opened for this device. The connection never reads
+// ticket the connection opened for this device. The batch travels inside
+// the queued call itself, made here before the call is posted and owned by
+// it: nothing of it is shared with this thread or written after it left. The connection never reads
 // a Parameter, and a batch that arrives after the device was parted from
 // the connection carries a ticket that is no longer taken.
 //
@@ -61,15 +64,14 @@ public:
     // parted from the connection: they go ahead of the parting).
     void flush() override;
 
-signals:
-    void changesReady(quint64 ticket, ParameterBatch batch);
-
 private:
     ParameterOutbox(ParameterSendPhase& phase, quint64 ticket, QObject* parent, Device* device);
     // The change just made to parameter, taken as a value.
     void take(const Parameter* parameter);
 
     const ParameterSendPhase* phase;
+    // Where the batches go: the same phase, called on its thread.
+    QPointer<ParameterSendPhase> receiver;
     const quint64 sendTicket;
     ParameterBatch pending;
     bool flushPosted = false;

@@ -6,11 +6,15 @@
 #include "ConnectMachine.h"
 #include "ConnectionEvents.h"
 #include "ConnectionLifecycle.h"
+#include "DeviceLink.h"
 #include "OrvDeviceInfo.h"
 #include "ParameterOutbox.h"
 #include "SubscribeMachine.h"
 
+#include <QPair>
 #include <QVector>
+
+#include <algorithm>
 
 ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
     : QObject(&connection)
@@ -136,6 +140,8 @@ void ParameterSendPhase::takeChanges(quint64 from, const ParameterBatch& batch)
     const bool held = c.session().changesLocked();
     for (const ParameterWordValue& value : batch.words) {
         const quint64 key = ChangeStamp::keyOf(value.target, value.pid, false);
+        if (value.everyChange)
+            switches.insert(key);
         if (!words.contains(key))
             owe(key);
         QVector<quint32>& values = words[key];
@@ -188,6 +194,31 @@ QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::changesIn(const Ca
     } else if (CarilloParameterRequests::readSet(request, target, pairs)) {
         for (const CarilloParameterWord& pair : qAsConst(pairs))
             changes.append({ ChangeStamp::keyOf(target, int(pair.pid), false), pair.value, QString() });
+    }
+    return changes;
+}
+
+QVector<ParameterSendPhase::UnsentChange> ParameterSendPhase::unansweredRequests() const
+{
+    QList<const CarilloMessage*> requests;
+    if (const CarilloMessage* written = c.link().outstanding())
+        requests.append(written);
+    for (const CarilloMessage* queued : c.link().queued())
+        requests.append(queued);
+    QVector<UnsentChange> changes;
+    QHash<quint64, int> at;
+    for (const CarilloMessage* m : qAsConst(requests)) {
+        if (m->getChangeTag() == 0 || !requestKeys.contains(m->getChangeTag()))
+            continue;
+        for (const UnsentChange& change : changesIn(*m)) {
+            const auto known = at.constFind(change.key);
+            if (known != at.cend()) {
+                changes[*known] = change;
+            } else {
+                at.insert(change.key, changes.size());
+                changes.append(change);
+            }
+        }
     }
     return changes;
 }
@@ -249,6 +280,98 @@ void ParameterSendPhase::updateDisplayedMeters()
     machines.subscribeMachine->updateMeterList();
 }
 
+// The requests of ours waiting unwritten in the link's queue: for each key
+// the position of the last one carrying it, and the last position that a
+// value, or a name, may not pass.
+struct ParameterSendPhase::Waiting {
+    QHash<quint64, int> lastCarrying;
+    int valueBarrier = -1;
+    int nameBarrier = -1;
+};
+
+ParameterSendPhase::Waiting ParameterSendPhase::waitingRequests() const
+{
+    Waiting waiting;
+    const QList<CarilloMessage*>& queue = c.link().queued();
+    for (int i = 0; i < queue.size(); ++i) {
+        const CarilloMessage* m = queue.at(i);
+        // Answers to the device and PINGs order nothing.
+        if (m->isReply() || m->getMessageId() == CARILLO_ID_PING)
+            continue;
+        const auto keys = m->getChangeTag() != 0 ? requestKeys.constFind(m->getChangeTag()) : requestKeys.cend();
+        if (keys == requestKeys.cend()) {
+            waiting.valueBarrier = i;
+            waiting.nameBarrier = i;
+            continue;
+        }
+        if (m->getMessageId() == CARILLO_ID_SET_APP_STRING)
+            waiting.valueBarrier = i;
+        for (quint64 key : *keys)
+            waiting.lastCarrying.insert(key, i);
+    }
+    return waiting;
+}
+
+int ParameterSendPhase::placeFor(const Waiting& waiting, quint64 key, int from)
+{
+    const int at = waiting.lastCarrying.value(key, -1);
+    const int barrier = ChangeStamp::isText(key) ? waiting.nameBarrier : waiting.valueBarrier;
+    return at >= from && at > barrier ? at : -1;
+}
+
+bool ParameterSendPhase::rewriteValues(Waiting& waiting, int position, quint8 target,
+                                       const QVector<CarilloParameterWord>& pairs, const QVector<quint64>& keys)
+{
+    const CarilloMessage* old = c.link().queued().at(position);
+    const quint64 tag = old->getChangeTag();
+    quint8 carriedTarget = 0;
+    QVector<CarilloParameterWord> carried;
+    if (!CarilloParameterRequests::readSet(*old, carriedTarget, carried) || carriedTarget != target)
+        return false;
+    QVector<quint64> added;
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto it = std::find_if(carried.begin(), carried.end(),
+                               [&](const CarilloParameterWord& word) { return word.pid == pairs.at(i).pid; });
+        if (it != carried.end()) {
+            it->value = pairs.at(i).value;
+        } else {
+            carried.append(pairs.at(i));
+            added.append(keys.at(i));
+        }
+    }
+    CarilloMessage* m = carried.size() == 1
+        ? CarilloParameterRequests::singleSet(target, 0, carried.first().pid, carried.first().value)
+        : CarilloParameterRequests::multiSet(target, carried);
+    if (!m)
+        return false;
+    m->setChangeTag(tag);
+    c.link().replaceQueued(position, m);
+    for (quint64 key : qAsConst(added)) {
+        owe(key);
+        requestKeys[tag].append(key);
+        waiting.lastCarrying.insert(key, position);
+    }
+    return true;
+}
+
+int ParameterSendPhase::enqueueValues(Waiting& waiting, quint8 target, const QVector<CarilloParameterWord>& pairs,
+                                      const QVector<quint64>& keys)
+{
+    // At most one SET per target, split only where the device's maximum
+    // message size demands it.
+    const int perSet = int(CarilloParameterRequests::parametersPerSet(c.session().maxMessageWords));
+    for (int from = 0; from < pairs.size(); from += perSet) {
+        const QVector<CarilloParameterWord> part = pairs.mid(from, perSet);
+        const QVector<quint64> partKeys = keys.mid(from, perSet);
+        enqueueChange(part.size() == 1 ? CarilloParameterRequests::singleSet(target, 0, part.first().pid, part.first().value)
+                                       : CarilloParameterRequests::multiSet(target, part),
+                      partKeys);
+        for (quint64 key : partKeys)
+            waiting.lastCarrying.insert(key, c.link().queuedCount() - 1);
+    }
+    return c.link().queuedCount() - 1;
+}
+
 void ParameterSendPhase::run()
 {
     // What was taken goes out now, owed until the device answers the
@@ -260,14 +383,31 @@ void ParameterSendPhase::run()
     if (texts.isEmpty() && words.isEmpty())
         return;
 
+    DeviceLink& link = c.link();
+    Waiting waiting = waitingRequests();
+    // The changes of this turn go in the order below among themselves: none
+    // takes a place ahead of one placed before it.
+    int floor = 0;
+
     // Strings first, one message each.
     QMap<quint64, QString> names;
     names.swap(texts);
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        enqueueChange(CarilloParameterRequests::singleStringSet(quint8(ChangeStamp::targetOf(it.key())),
-                                                                ChangeStamp::pidOf(it.key()), *it),
-                      { it.key() });
-        release(it.key());
+        const quint64 key = it.key();
+        CarilloMessage* m = CarilloParameterRequests::singleStringSet(quint8(ChangeStamp::targetOf(key)),
+                                                                      ChangeStamp::pidOf(key), *it);
+        const int at = placeFor(waiting, key, floor);
+        if (at >= 0 && m) {
+            m->setChangeTag(link.queued().at(at)->getChangeTag());
+            link.replaceQueued(at, m);
+            floor = at;
+        } else {
+            enqueueChange(m, { key });
+            floor = link.queuedCount() - 1;
+            waiting.lastCarrying.insert(key, floor);
+            waiting.valueBarrier = floor;
+        }
+        release(key);
     }
 
     QMap<quint64, QVector<quint32>> values;
@@ -293,18 +433,64 @@ void ParameterSendPhase::run()
         }
         if (!any)
             break;
-        // At most one SET per target, split only where the device's
-        // maximum message size demands it.
         for (int index = 0; index < targetCount; ++index) {
             const QVector<CarilloParameterWord>& list = perTarget[index];
             const QVector<quint64>& keys = keysPerTarget[index];
-            const quint8 target = quint8(index + 2);
-            if (list.size() == 1) {
-                enqueueChange(CarilloParameterRequests::singleSet(target, 0, list.first().pid, list.first().value), keys);
+            if (list.isEmpty())
                 continue;
+            const quint8 target = quint8(index + 2);
+            // A value takes its parameter's older value's place where one
+            // waits (a switch's change goes behind it instead)...
+            QMap<int, QPair<QVector<CarilloParameterWord>, QVector<quint64>>> into;
+            QVector<CarilloParameterWord> rest;
+            QVector<quint64> restKeys;
+            int reached = floor;
+            for (int i = 0; i < list.size(); ++i) {
+                const int at = switches.contains(keys.at(i)) ? -1 : placeFor(waiting, keys.at(i), floor);
+                if (at >= 0) {
+                    into[at].first.append(list.at(i));
+                    into[at].second.append(keys.at(i));
+                    reached = qMax(reached, at);
+                } else {
+                    rest.append(list.at(i));
+                    restKeys.append(keys.at(i));
+                }
             }
-            for (int from = 0; from < list.size(); from += perSet)
-                enqueueChange(CarilloParameterRequests::multiSet(target, list.mid(from, perSet)), keys.mid(from, perSet));
+            // ... the others join the target's SET when it is the last
+            // request waiting ...
+            const int tail = link.queuedCount() - 1;
+            const auto tailKeys = tail >= floor ? requestKeys.constFind(link.queued().at(tail)->getChangeTag())
+                                                : requestKeys.cend();
+            if (!rest.isEmpty() && tailKeys != requestKeys.cend() && !tailKeys->isEmpty()
+                && link.queued().at(tail)->getMessageId() == CARILLO_ID_SET_APP_PARAMETER
+                && ChangeStamp::targetOf(tailKeys->first()) == target) {
+                int room = perSet - tailKeys->size();
+                QVector<CarilloParameterWord> later;
+                QVector<quint64> laterKeys;
+                for (int i = 0; i < rest.size(); ++i) {
+                    if (room > 0 && !tailKeys->contains(restKeys.at(i))) {
+                        into[tail].first.append(rest.at(i));
+                        into[tail].second.append(restKeys.at(i));
+                        reached = tail;
+                        --room;
+                    } else {
+                        later.append(rest.at(i));
+                        laterKeys.append(restKeys.at(i));
+                    }
+                }
+                rest.swap(later);
+                restKeys.swap(laterKeys);
+            }
+            for (auto it = into.cbegin(); it != into.cend(); ++it) {
+                if (!rewriteValues(waiting, it.key(), target, it->first, it->second)) {
+                    rest += it->first;
+                    restKeys += it->second;
+                }
+            }
+            // ... and what is left goes behind everything.
+            if (!rest.isEmpty())
+                reached = enqueueValues(waiting, target, rest, restKeys);
+            floor = reached;
         }
     }
     // Owed from here by the requests alone.

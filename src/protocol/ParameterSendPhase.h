@@ -6,12 +6,14 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
 class CarilloDevice;
 class CarilloMessage;
+struct CarilloParameterWord;
 
 // What a connection sends of its own accord: the parameter changes handed
 // over since the last send phase, once each with the last value handed
@@ -39,6 +41,17 @@ public:
     // parameters at most one SET per target (split only where the device's
     // maximum message size demands it), ordered by target and id. A switch
     // that changed more than once adds a further SET for each later change.
+    //
+    // What waits is replaced, not queued behind: a change whose parameter a
+    // request of ours still carries unwritten in the link's queue takes the
+    // old value's place in it, and a value of a target whose SET is last in
+    // the queue joins it, so that a slow device costs time, never a backlog
+    // (one request is written per answer, however many turns pass). A
+    // change takes an earlier place only where it passes nothing it must
+    // follow: no request other than our SETs (a recall, a show edit, the
+    // state asked for), and for a value no name; the changes of one turn
+    // keep the order above among themselves. A switch's every change still
+    // goes, in order, behind the one before.
     void run();
     // A send turn that did not run (changes locked): a switch's every change
     // is kept for one turn only, so what the lock holds goes out once per
@@ -93,6 +106,10 @@ public:
     QVector<UnsentChange> heldChanges() const;
     // The changes request (a SET of a value or a name) carries.
     static QVector<UnsentChange> changesIn(const CarilloMessage& request);
+    // The changes of the requests written or queued on the link and not
+    // answered (settled) yet, each once with its last value: read before
+    // the link starts afresh, which drops them unanswered.
+    QVector<UnsentChange> unansweredRequests() const;
     // The meters of the device's model, the subscription's list.
     const QList<QVariant*>& meterIds() const { return meters; }
 
@@ -144,6 +161,25 @@ private:
     QHash<quint64, int> unanswered;
     QHash<quint64, QVector<quint64>> requestKeys;
     quint64 lastTag = 0;
+    // The switches among the values taken: each of their changes goes.
+    QSet<quint64> switches;
+
+    // The link's queue as a send turn finds it (see run()).
+    struct Waiting;
+    Waiting waitingRequests() const;
+    // Where the change of key may take the place of its parameter's older
+    // value in the queue, at or after from; -1 when it may not.
+    static int placeFor(const Waiting& waiting, quint64 key, int from);
+    // The waiting request at position takes pairs (of target): a value of
+    // a parameter it carries replaces the older one, the others join it;
+    // false when it could not be rebuilt (nothing taken).
+    bool rewriteValues(Waiting& waiting, int position, quint8 target, const QVector<CarilloParameterWord>& pairs,
+                       const QVector<quint64>& keys);
+    // Enqueues the values pairs (of keys) of target, as few SETs as the
+    // device's maximum message size allows; returns the position of the
+    // last.
+    int enqueueValues(Waiting& waiting, quint8 target, const QVector<CarilloParameterWord>& pairs,
+                      const QVector<quint64>& keys);
 
     void owe(quint64 key);
     void release(quint64 key);

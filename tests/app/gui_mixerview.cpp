@@ -59,7 +59,7 @@
 #include <cstring>
 
 // When the user changes a value as the mixer's connection drops.
-enum class DropMoment { SentUnanswered, WhileDown, WhileReconnecting, WhileTheStateIsRead };
+enum class DropMoment { SentUnanswered, InsideASilentCut, WhileDown, WhileReconnecting, WhileTheStateIsRead };
 
 class TestMixerView : public QObject, protected SimulatedMixerGuiTest
 {
@@ -2227,6 +2227,9 @@ private slots:
     // mixer's connection, the mixer's own value changed while it was away:
     // - sent, unanswered: the change is on the wire, the mixer holding it,
     //   when the mixer goes; it never took it;
+    // - inside a silent cut: the mixer goes silent, the change goes out
+    //   into the dead link (or waits behind what went) before the program
+    //   notices (at its reply time-out) that the mixer is gone;
     // - while down: the program knows the mixer is gone;
     // - while reconnecting: the mixer is back and connected, one question of
     //   the connect held unanswered, its state not yet asked for;
@@ -2236,7 +2239,9 @@ private slots:
     // one: the window takes the mixer's own value and nothing of the change
     // goes out again. One made once the new connection began goes out after
     // the mixer's state, so the mixer takes it and the window keeps it. At
-    // rest the window shows what the mixer holds.
+    // rest the window shows what the mixer holds, and a change the mixer's
+    // return replaced is said once: made while down, or sent and never
+    // answered.
     void aChangeAtEachMomentOfADropEndsAsTheMixerHolds_data()
     {
         QTest::addColumn<QString>("control");
@@ -2244,6 +2249,7 @@ private slots:
         QTest::addColumn<bool>("mixerTakesIt");
         const struct { const char* tag; DropMoment moment; bool taken; } moments[] = {
             { "sent, unanswered", DropMoment::SentUnanswered, false },
+            { "inside a silent cut", DropMoment::InsideASilentCut, false },
             { "while down", DropMoment::WhileDown, false },
             { "while reconnecting", DropMoment::WhileReconnecting, true },
             { "while the state is read", DropMoment::WhileTheStateIsRead, true },
@@ -2275,6 +2281,16 @@ private slots:
             simulator->releaseHeld();
             queuedRun(connectivity(), [&] { ConnectionTimings::current().watchdogMs = savedWatchdogMs; },
                       TestTimeout::bound());
+            // A failed row's notice, up now or once the mixer is back,
+            // goes: the next row starts without it.
+            GenericDialogController* left = GenericDialogController::singleton();
+            if (QTest::currentTestFailed()) {
+                if (!mixer->isOnline())
+                    (void)bringTheMixerBack(simulator->frameCount());
+                (void)QTest::qWaitFor([&] { return mixer->isSynchronised() && left->isShown(); }, 2000);
+                if (left->isShown() && left->getTitleText() == QLatin1String("Changes Replaced"))
+                    (void)pressWhenReadable(left, 0);
+            }
         });
 
         // The quiet start: connected, nothing on the wire, the mixer itself
@@ -2341,6 +2357,38 @@ private slots:
             QVERIFY(bringTheMixerBack(back));
             break;
         }
+        case DropMoment::InsideASilentCut: {
+            // Nothing awaits an answer the silence would swallow.
+            QVERIFY(QTest::qWaitFor([&] {
+                bool quiet = false;
+                queuedCall(connectivity(), [&] {
+                    for (CarilloDevice* c : connectivity()->getMixerConnections()) {
+                        if (c->getDevice() == mixer)
+                            return c->link().queuedCount() == 0 && c->link().replyTimeoutSeconds() == 0;
+                    }
+                    return false;
+                }, &quiet, TestTimeout::bound());
+                return quiet;
+            }, TestTimeout::bound()));
+            SimulatedMixer::FailureRule silence;
+            silence.mode = SimulatedMixer::Failure::Silence;
+            simulator->setFailure(silence);
+            change();
+            if (QTest::currentTestFailed())
+                return;
+            // Still connected for the window: it has heard nothing wrong yet.
+            QVERIFY(mixer->isOnline());
+            QCOMPARE(simulator->parameter(p->getTarget(), p->getPid()), before);
+            // The program's own notice, at its reply time-out.
+            QTRY_VERIFY_WITH_TIMEOUT(!mixer->isOnline(), TestTimeout::bound());
+            simulator->clearFailure();
+            goAway();
+            if (QTest::currentTestFailed())
+                return;
+            back = simulator->frameCount();
+            QVERIFY(bringTheMixerBack(back));
+            break;
+        }
         case DropMoment::WhileDown:
             goAway();
             if (QTest::currentTestFailed())
@@ -2388,7 +2436,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return mixerConnectionSettled(connectivity(), mixer, 2000); }, TestTimeout::bound()));
         QTRY_VERIFY_WITH_TIMEOUT(!mixer->hasPendingReports(), TestTimeout::bound());
         waitUntilWireDrained();
-        QCOMPARE(simulator->connectionCount(), connections + 1);
+        // One new connection; the silent mixer is also reached by the
+        // program's first attempt to reconnect, which its going away ends.
+        if (at == DropMoment::InsideASilentCut)
+            QVERIFY(simulator->connectionCount() > connections);
+        else
+            QCOMPARE(simulator->connectionCount(), connections + 1);
         const quint32 held = mixerTakesIt ? user : theirs;
         QCOMPARE(simulator->parameter(p->getTarget(), p->getPid()), held);
         QCOMPARE(p->getBytes(), held);
@@ -2406,12 +2459,21 @@ private slots:
         }
         QVERIFY(GuiDriver::waitAtRest(item));
         gui.screenshot(QStringLiteral("mixerview-20-%1-%2").arg(control).arg(moment));
-        // A change made while the mixer was down and replaced on its return
-        // is said.
+        // A change made while the mixer was down, or sent and never
+        // answered, and replaced on its return is said.
         GenericDialogController* dialog = GenericDialogController::singleton();
-        if (at == DropMoment::WhileDown) {
+        if (!mixerTakesIt) {
             QTRY_VERIFY_WITH_TIMEOUT(dialog->isShown(), TestTimeout::bound());
             QCOMPARE(dialog->getTitleText(), QStringLiteral("Changes Replaced"));
+            QCOMPARE(dialog->getMessageText(),
+                     at == DropMoment::WhileDown
+                         ? QStringLiteral("1 change made while the Hollins \"Simulated\" was not connected was replaced "
+                                          "by the mixer's own value when it connected again: Ch 4.")
+                         : QStringLiteral("1 change not taken by the Hollins \"Simulated\" because its connection was "
+                                          "lost was replaced by the mixer's own value when it connected again: Ch 4."));
+            QCOMPARE(dialog->waitingCount(), 0);
+            QTRY_COMPARE(gui.textOf(QStringLiteral("genericDialogTitle")), QStringLiteral("Changes Replaced"));
+            gui.screenshot(QStringLiteral("mixerview-20-%1-%2-replaced").arg(control).arg(moment));
             QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
             QTRY_VERIFY(!dialog->isShown());
         }
@@ -2573,6 +2635,128 @@ private slots:
         QVERIFY(gui.click(QStringLiteral("genericDialogButton0")));
         QTRY_VERIFY(!dialog->isShown());
         QCOMPARE(dialog->waitingCount(), 0);
+    }
+
+    // A burst of moves of strip "4"'s fader dragged with the mouse, a move
+    // every 40 ms as a hand moves, with (as a second hand would) strip "5"'s
+    // fader moved at each step and input 5 renamed halfway, on a mixer that
+    // answers at once or 100-400 ms late. What waits to be sent takes the
+    // newer value in its place: the mixer ends holding the last values, each
+    // value sent is one the user moved to, in the order moved, the last one
+    // goes once, and from the last move on only the requests in flight and
+    // waiting then reach the mixer, never a backlog of older values; the
+    // name goes before the values its fader was moved to from its step on.
+    void aFaderBurstKeepsUpWithASlowMixer_data()
+    {
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<bool>("twoAndAName");
+        QTest::newRow("answers on time, one fader") << false << false;
+        QTest::newRow("answers on time, two faders and a name") << false << true;
+        QTest::newRow("answers 100-400 ms late, one fader") << true << false;
+        QTest::newRow("answers 100-400 ms late, two faders and a name") << true << true;
+    }
+    void aFaderBurstKeepsUpWithASlowMixer()
+    {
+        QFETCH(bool, late);
+        QFETCH(bool, twoAndAName);
+        QVERIFY(startFromAQuietWindow());
+        QQuickItem* fader = gui.waitFor(QStringLiteral("fader"), strip(QStringLiteral("4")));
+        QVERIFY(fader);
+        Parameter* dragged = parameterOf(fader);
+        Parameter* second = input(4)->faderParameter();
+        QVERIFY(dragged && second);
+        const QString name = input(4)->name();
+        const auto restore = qScopeGuard([&] {
+            simulator->clearFailure();
+            if (input(4)->name() != name)
+                (void)input(4)->giveName(name);
+        });
+        // From near the top, so the drag has room.
+        dragged->setValue(0.0f, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
+        waitUntilMixerHolds(dragged);
+        waitUntilWireDrained();
+        QVERIFY(GuiDriver::waitAtRest(fader));
+        if (late)
+            simulator->setFailure(SimulatedMixer::FailureRule::lateAnswers(100, 400, 96));
+
+        const int from = simulator->frameCount();
+        const int moves = 50;
+        const int renamedAt = moves / 2;
+        QList<quint32> moved[2];
+        QQuickItem* cap = gui.waitFor(QStringLiteral("faderCap"), fader);
+        QVERIFY(cap);
+        QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
+        gui.press(at);
+        for (int i = 0; i < moves; ++i) {
+            at += QPoint(0, 3);
+            gui.move(at);
+            if (twoAndAName) {
+                if (i == renamedAt)
+                    QVERIFY(input(4)->giveName(QStringLiteral("Burst")));
+                second->setValueFromQml(-10.0 - 0.5 * i);
+                moved[1] << second->getBytes();
+            }
+            if (moved[0].isEmpty() || moved[0].last() != dragged->getBytes())
+                moved[0] << dragged->getBytes();
+            QTest::qWait(40);
+        }
+        gui.release(at);
+        const int afterLastMove = simulator->frameCount();
+        QVERIFY(moved[0].size() > moves / 2);
+
+        Parameter* faders[2] = { dragged, second };
+        const int faderCount = twoAndAName ? 2 : 1;
+        for (int f = 0; f < faderCount; ++f)
+            waitUntilMixerHolds(faders[f]);
+        if (twoAndAName)
+            QTRY_COMPARE_WITH_TIMEOUT(simulator->string(input(4)->nameParameter()->getTarget(),
+                                                         input(4)->nameParameter()->getPid()),
+                                      QStringLiteral("Burst"), TestTimeout::bound());
+        simulator->clearFailure();
+        waitUntilWireDrained();
+        gui.screenshot(QStringLiteral("mixerview-23-burst-%1-%2").arg(late ? QStringLiteral("late") : QStringLiteral("on-time"),
+                                                                    twoAndAName ? QStringLiteral("two-and-a-name") : QStringLiteral("one")));
+
+        // Where the name went among the frames.
+        const QList<SimFrame> frames = simulator->frames();
+        int nameAt = -1;
+        for (int i = from; i < frames.size() && twoAndAName; ++i) {
+            const SimFrame& f = frames.at(i);
+            if (f.direction == SimFrame::FromApp && !f.isReply() && f.id == CARILLO_ID_SET_APP_STRING
+                && f.word(0) == quint32(input(4)->nameParameter()->getPid()))
+                nameAt = nameAt < 0 ? i : nameAt;
+        }
+        QCOMPARE(nameAt >= 0, twoAndAName);
+        for (int f = 0; f < faderCount; ++f) {
+            const QList<quint32> sent = simulator->valuesSet(faders[f]->getTarget(), faders[f]->getPid(), from);
+            int before = -1;
+            for (quint32 value : sent) {
+                const int index = moved[f].indexOf(value);
+                QVERIFY2(index > before, qPrintable(QStringLiteral("fader %1: %2 after move %3").arg(f + 1).arg(value).arg(before)));
+                before = index;
+            }
+            QCOMPARE(before, moved[f].size() - 1);
+            QCOMPARE(sent.count(moved[f].last()), 1);
+            if (f == 1) {
+                // Sent after the name: each value moved to from its step on.
+                const QList<quint32> afterName = simulator->valuesSet(second->getTarget(), second->getPid(), nameAt);
+                for (quint32 value : sent) {
+                    if (moved[1].indexOf(value) >= renamedAt)
+                        QVERIFY2(afterName.contains(value), qPrintable(QStringLiteral("%1 before the name").arg(value)));
+                }
+            }
+            // The request in flight and the one waiting as the last move
+            // came, and the last value's own at most.
+            const int later = simulator->valuesSet(faders[f]->getTarget(), faders[f]->getPid(), afterLastMove).size();
+            QVERIFY2(later <= 3, qPrintable(QStringLiteral("fader %1: %2 SETs after the last move").arg(f + 1).arg(later)));
+            if (late)
+                QVERIFY2(sent.size() < moved[f].size(),
+                         qPrintable(QStringLiteral("fader %1: %2 SETs for %3 moves").arg(f + 1).arg(sent.size()).arg(moved[f].size())));
+            qInfo("fader %d: %d SETs for %d moves, %d after the last move", f + 1, int(sent.size()), int(moved[f].size()), later);
+        }
+        QCOMPARE(dragged->getBytes(), moved[0].last());
+        const qreal expected = capYAt(fader, dragged->getValue().toFloat());
+        QTRY_VERIFY(qAbs(cap->y() - expected) < 0.5);
     }
 
     void cleanupTestCase()

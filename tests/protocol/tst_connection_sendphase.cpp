@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 using Frame = ConnectionTestPeer::Frame;
@@ -38,6 +39,8 @@ private slots:
     void takenBackGoesOutOnceWithTheLastValue();
     void unansweredCountsEachReasonToWait_data();
     void unansweredCountsEachReasonToWait();
+    void aWaitingRequestTakesTheNewerValueWhereItPassesNothing_data();
+    void aWaitingRequestTakesTheNewerValueWhereItPassesNothing();
 };
 
 namespace {
@@ -472,6 +475,111 @@ void TestConnectionSendPhase::unansweredCountsEachReasonToWait()
     }
     QCOMPARE(owed(), 0);
     QVERIFY(phase.changesBeforeReports().unanswered.isEmpty());
+}
+
+
+namespace {
+
+// A frame as the rows below write it: "values 5/1=20,5/2=5" for a SET,
+// "name 5/5=Two" for a label, "get" for a GET APP PARAMETER.
+QString described(const Frame& f)
+{
+    if (f.id == CARILLO_ID_SET_APP_STRING)
+        return QStringLiteral("name %1/%2=%3")
+            .arg((f.word(1) >> 8) & 0xFF)
+            .arg(f.word(0))
+            .arg(PackedText::unpackString(f.words.constData() + 2, f.words.size() - 2));
+    if (f.id != CARILLO_ID_SET_APP_PARAMETER)
+        return f.id == CARILLO_ID_GET_APP_PARAMETER ? QStringLiteral("get") : QStringLiteral("id %1").arg(f.id);
+    const quint32 target = (f.word(1) >> 8) & 0xFF;
+    QStringList pairs { QStringLiteral("%1/%2=%3").arg(target).arg(f.word(0)).arg(f.word(2)) };
+    for (int i = 3; i + 1 < f.words.size(); i += 2)
+        pairs << QStringLiteral("%1/%2=%3").arg(target).arg(f.word(i)).arg(f.word(i + 1));
+    return QStringLiteral("values ") + pairs.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void TestConnectionSendPhase::aWaitingRequestTakesTheNewerValueWhereItPassesNothing_data()
+{
+    // Send turns while the mixer has not answered the first SET (fader A to
+    // 10): each turn's changes ("A=20 B=5": faders A and B of the snapshot,
+    // G a global value, N a name, S a switch; "get": another request), and
+    // what reaches the mixer after that first SET once it answers.
+    QTest::addColumn<QStringList>("turns");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("a value waiting takes the newer one") << QStringList { "A=20", "A=30", "A=40" }
+                                                         << QStringList { "values 5/1=40" };
+    QTest::newRow("another value of the target joins its waiting SET")
+        << QStringList { "A=20", "B=5", "A=30 B=6" } << QStringList { "values 5/1=30,5/2=6" };
+    QTest::newRow("a name waiting takes the newer text") << QStringList { "N=One", "N=Two" }
+                                                         << QStringList { "name 5/5=Two" };
+    QTest::newRow("a value passes no name waiting behind its SET")
+        << QStringList { "A=20", "N=Kick", "A=30", "A=40" }
+        << QStringList { "values 5/1=20", "name 5/5=Kick", "values 5/1=40" };
+    QTest::newRow("a name and its fader in one turn: the name first")
+        << QStringList { "A=20", "N=Kick A=30" } << QStringList { "values 5/1=20", "name 5/5=Kick", "values 5/1=30" };
+    QTest::newRow("a value passes no other request")
+        << QStringList { "A=20", "get", "A=30" } << QStringList { "values 5/1=20", "get", "values 5/1=30" };
+    QTest::newRow("a switch's every change goes, in order")
+        << QStringList { "S=1", "S=0", "S=1" } << QStringList { "values 5/8=1", "values 5/8=0", "values 5/8=1" };
+    QTest::newRow("a value joins the SET behind a switch's") << QStringList { "S=1", "A=20", "A=30" }
+                                                             << QStringList { "values 5/8=1,5/1=30" };
+    QTest::newRow("one turn's targets in order, each in its waiting SET")
+        << QStringList { "G=1", "A=20", "A=30 G=2" } << QStringList { "values 2/3=2", "values 5/1=30" };
+    QTest::newRow("one turn's targets in order, the later waiting first")
+        << QStringList { "A=20", "G=1", "A=30 G=2" } << QStringList { "values 5/1=20", "values 2/3=2", "values 5/1=30" };
+}
+
+// What waits to be written is replaced, not queued behind: the gate of the
+// send turn over each way a change can meet a request waiting in the queue.
+void TestConnectionSendPhase::aWaitingRequestTakesTheNewerValueWhereItPassesNothing()
+{
+    QFETCH(QStringList, turns);
+    QFETCH(QStringList, sent);
+    ConnectionRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.goOnline());
+    std::map<QString, std::unique_ptr<Parameter>> p;
+    p["A"] = makeParameter(1, ORV_TARGET_SNAPSHOT);
+    p["B"] = makeParameter(2, ORV_TARGET_SNAPSHOT);
+    p["G"] = makeParameter(3, ORV_TARGET_GLOBAL);
+    p["N"] = makeParameter(5, ORV_TARGET_SNAPSHOT, TOLVAN_FORMAT_STRING);
+    p["S"] = makeParameter(8, ORV_TARGET_SNAPSHOT, TOLVAN_FORMAT_BOOL);
+    for (auto& named : p)
+        watch(named.second.get(), rig.device.get());
+
+    p["A"]->setValueFromQml(10);
+    QList<Frame> first = cycle(rig);
+    QCOMPARE(first.size(), 1);
+    QCOMPARE(described(first[0]), QStringLiteral("values 5/1=10"));
+    for (const QString& turn : turns) {
+        for (const QString& step : turn.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("get")) {
+                rig.device->enqueueMessage(CarilloParameterRequests::singleGet(42, 4));
+                continue;
+            }
+            Parameter* parameter = p.at(step.section(QLatin1Char('='), 0, 0)).get();
+            const QString value = step.section(QLatin1Char('='), 1);
+            if (parameter->getFormat() == TOLVAN_FORMAT_STRING)
+                parameter->setValueFromQml(value);
+            else if (parameter->getFormat() == TOLVAN_FORMAT_BOOL)
+                parameter->setValueFromQml(value == QLatin1String("1"));
+            else
+                parameter->setValueFromQml(value.toInt());
+        }
+        // Nothing goes while the first SET waits for its answer.
+        QVERIFY(cycle(rig).isEmpty());
+    }
+    rig.peer.ack(first[0]);
+    QVERIFY(rig.deliver());
+    QStringList got;
+    for (const Frame& f : collect(rig, sent.size() + 1)) {
+        if (f.id != CARILLO_ID_PING)
+            got << described(f);
+    }
+    QCOMPARE(got, sent);
+    QVERIFY(rig.device->sendPhase().changesBeforeReports().unanswered.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestConnectionSendPhase)

@@ -133,6 +133,8 @@ private slots:
     void valueOutOfAnyRangeIsRefused();
     void heldByALockAtALeaveOrAQuit_data();
     void heldByALockAtALeaveOrAQuit();
+    void aSlowMixerKeepsUpWithTheHand_data();
+    void aSlowMixerKeepsUpWithTheHand();
 };
 
 void TestSendPhaseSimulator::initTestCase()
@@ -542,6 +544,102 @@ void TestSendPhaseSimulator::heldByALockAtALeaveOrAQuit()
     QCOMPARE(own.device->sendPhase().changedParameterCount(), 0);
     QVERIFY(own.device->sendPhase().changesBeforeReports().unanswered.isEmpty());
     ConnectionTimings::current() = ConnectionTimings();
+}
+
+void TestSendPhaseSimulator::aSlowMixerKeepsUpWithTheHand_data()
+{
+    QTest::addColumn<bool>("late");     // the mixer answers 100-400 ms late, or at once
+    QTest::addColumn<bool>("twoAndAName"); // input 1's and 2's faders and input 2's name, or input 1's fader
+    QTest::newRow("answers on time, one fader") << false << false;
+    QTest::newRow("answers on time, two faders and a name") << false << true;
+    QTest::newRow("answers 100-400 ms late, one fader") << true << false;
+    QTest::newRow("answers 100-400 ms late, two faders and a name") << true << true;
+}
+
+// A burst of fader moves, each taken by a send turn of its own (a hand
+// faster than the mixer answers), with input 2 renamed in the middle of it
+// in the same turn as a move of its fader. However late the mixer answers,
+// a value waiting to be written takes the newer one in its place: once the
+// last move's turn has run, at most the request in flight and the one
+// waiting reach the mixer, and the mixer ends holding the last values. Each
+// value sent is one the user moved to, in the order moved, and the last
+// one goes once; the name goes before the values its fader was moved to
+// from its turn on.
+void TestSendPhaseSimulator::aSlowMixerKeepsUpWithTheHand()
+{
+    QFETCH(bool, late);
+    QFETCH(bool, twoAndAName);
+    Harness own;
+    QVERIFY(own.start());
+    OrvDeviceParameterModel* table = own.mixer->parameterModel();
+    const int faderCount = twoAndAName ? 2 : 1;
+    Parameter* faders[2] = { table->inputFader(0), table->inputFader(1) };
+    const Parameter* named = table->inputName(1);
+    Parameter* name = named ? table->snapshotStringParameterFromID(named->getPid()) : nullptr;
+    QVERIFY(faders[0] && faders[1] && name);
+    if (late)
+        own.sim.setFailure(SimulatedMixer::FailureRule::lateAnswers(100, 400, 96));
+
+    ParameterSendPhase& phase = own.device->sendPhase();
+    const int from = own.sim.frameCount();
+    const int moves = 40;
+    const int renamedAt = moves / 2;
+    const QString text = QStringLiteral("Burst");
+    QVector<quint32> moved[2];
+    for (int i = 0; i < moves; ++i) {
+        if (twoAndAName && i == renamedAt)
+            name->setValueFromQml(text);
+        for (int f = 0; f < faderCount; ++f) {
+            faders[f]->setValueFromQml(-10.0 - 0.5 * i - 0.25 * f);
+            moved[f].append(faders[f]->getBytes());
+        }
+        // Handed over and sent on by a send turn before the next move.
+        QVERIFY(waitFor([&] {
+            return phase.changesTakenUpTo() >= ParameterOutbox::lastBatchSerial() && phase.changedParameterCount() == 0;
+        }, TestTimeout::bound()));
+    }
+    const int afterLastMove = own.sim.frameCount();
+
+    QVERIFY(waitFor([&] {
+        for (int f = 0; f < faderCount; ++f) {
+            if (own.sim.parameter(faders[f]->getTarget(), faders[f]->getPid()) != moved[f].last())
+                return false;
+        }
+        return !twoAndAName || own.sim.string(name->getTarget(), name->getPid()) == text;
+    }, TestTimeout::bound()));
+    own.sim.clearFailure();
+    QVERIFY(own.sendPhasesPassed());
+
+    const QStringList sent = own.sets(from);
+    const QStringList sentAfterLastMove = own.sets(afterLastMove);
+    const int nameAt = sent.indexOf(nameLine(name, text));
+    QCOMPARE(sent.count(nameLine(name, text)), twoAndAName ? 1 : 0);
+    for (int f = 0; f < faderCount; ++f) {
+        const QString prefix = QStringLiteral("value %1/%2 = ").arg(faders[f]->getTarget()).arg(faders[f]->getPid());
+        int before = -1;
+        int count = 0;
+        for (int line = 0; line < sent.size(); ++line) {
+            if (!sent.at(line).startsWith(prefix))
+                continue;
+            ++count;
+            const int index = moved[f].indexOf(sent.at(line).mid(prefix.size()).toUInt());
+            QVERIFY2(index > before, qPrintable(QStringLiteral("fader %1: %2 after move %3").arg(f + 1).arg(sent.at(line)).arg(before)));
+            before = index;
+            if (twoAndAName && f == 1 && index >= renamedAt)
+                QVERIFY2(line > nameAt, qPrintable(QStringLiteral("%1 before the name").arg(sent.at(line))));
+        }
+        QCOMPARE(before, moves - 1);
+        QCOMPARE(sent.count(valueLine(faders[f], moved[f].last())), 1);
+        // The last move's turn found at most one request in flight and one
+        // waiting: none queued behind for each move.
+        const int later = sentAfterLastMove.filter(prefix).size();
+        QVERIFY2(later <= 2, qPrintable(QStringLiteral("fader %1: %2 SETs after the last move").arg(f + 1).arg(later)));
+        if (late)
+            QVERIFY2(count < moves, qPrintable(QStringLiteral("fader %1: %2 SETs for %3 moves").arg(f + 1).arg(count).arg(moves)));
+        qInfo("fader %d: %d SETs for %d moves, %d after the last move", f + 1, count, moves, later);
+    }
+    QCOMPARE(phase.changedParameterCount(), 0);
+    QVERIFY(phase.changesBeforeReports().unanswered.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSendPhaseSimulator)

@@ -569,10 +569,10 @@ QList<SimFrame> SimulatedMixer::framesMatching(const FramePredicate& match, int 
     return result;
 }
 
-QList<quint32> SimulatedMixer::valuesSet(int target, int pid) const
+QList<quint32> SimulatedMixer::valuesSet(int target, int pid, int from) const
 {
     QList<quint32> out;
-    for (const SimFrame& f : framesMatching(fromApp(CARILLO_ID_SET_APP_PARAMETER))) {
+    for (const SimFrame& f : framesMatching(fromApp(CARILLO_ID_SET_APP_PARAMETER), from)) {
         if (f.size() < 3)
             continue;
         const CarilloAddress address = CarilloAddress::decode(f.word(1));

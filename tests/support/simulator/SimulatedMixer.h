@@ -254,6 +254,19 @@ public:
         int delayMs = 0;
         int delayMaxMs = 0;
         quint32 seed = 0;
+
+        // A busy link: every request handled and answered between minMs
+        // and maxMs late, for ever (LateReply).
+        static FailureRule lateAnswers(int minMs, int maxMs, quint32 seed)
+        {
+            FailureRule rule;
+            rule.mode = Failure::LateReply;
+            rule.count = -1;
+            rule.delayMs = minMs;
+            rule.delayMaxMs = maxMs;
+            rule.seed = seed;
+            return rule;
+        }
     };
 
     // One show edit whose resulting show checksum the mixer needs.
@@ -411,8 +424,8 @@ public:
     // The matching frames at or after from.
     QList<SimFrame> framesMatching(const FramePredicate& match, int from = 0) const;
     // The values the program's SETs gave one parameter (target, pid), in
-    // the order sent (single, multi and run forms).
-    QList<quint32> valuesSet(int target, int pid) const;
+    // the order sent (single, multi and run forms), from frame from on.
+    QList<quint32> valuesSet(int target, int pid, int from = 0) const;
     bool waitForClient(int timeoutMs = 5000) const;
     bool waitForNoClient(int timeoutMs = 5000) const;
     // Waits until condition holds (checked every few milliseconds, event loop
