@@ -199,14 +199,7 @@ void OrvDeviceReadoutViewModel::setCurrentChannel(Channel *channel)
         return;
     }
     Parameter *fader = channel->faderParameter();
-    if (fader && fader != m_shown) {
-        m_shown = fader;
-        m_lastChangedParameter = fader;
-        updateChannelName(fader);
-        updateParameterName(fader);
-        updateValue(fader);
-        emit lastChangedParameterChanged();
-    }
+    show(fader, fader, false);
     emit currentChannelChanged();
 }
 

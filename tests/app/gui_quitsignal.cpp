@@ -53,6 +53,16 @@ private:
         return first;
     }
 
+    // The program started and a found Hollins (model 12) picked.
+    bool startConnected()
+    {
+        if (!startGui())
+            return false;
+        SimulatedMixer::Config config;
+        config.model = 12;
+        return connectFound(config);
+    }
+
     // Whether the quit says, before it ends, that a connection waits for
     // another controller's lock: the line is logged as the waiting begins,
     // on the communications thread, while the test's thread is in the quit.
@@ -235,10 +245,7 @@ private slots:
         QFETCH(QString, end);
         if (!firstQuit())
             QSKIP("The program quits once per process: this row runs in a process of its own.");
-        QVERIFY(startGui());
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
+        QVERIFY(startConnected());
         SimulatedMixer& sim = *simulator;
         const Parameter* name = input(7)->nameParameter();
         QVERIFY(name);
@@ -328,10 +335,7 @@ private slots:
         QFETCH(QString, phase);
         if (!firstQuit())
             QSKIP("The program quits once per process: this row runs in a process of its own.");
-        QVERIFY(startGui());
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
+        QVERIFY(startConnected());
         OrvDevice* device = mixer;
         SimulatedMixer& sim = *simulator;
         MixerManager* mixers = MixerManager::singleton();
@@ -595,10 +599,7 @@ private slots:
         QFETCH(bool, locked);
         if (!firstQuit())
             QSKIP("The program quits once per process: this row runs in a process of its own.");
-        QVERIFY(startGui());
-        SimulatedMixer::Config config;
-        config.model = 12;
-        QVERIFY(connectFound(config));
+        QVERIFY(startConnected());
         OrvDevice* device = mixer;
         SimulatedMixer& sim = *simulator;
         Channel* channel = input(0);
