@@ -574,8 +574,8 @@ void TestSendPhaseSimulator::aSlowMixerKeepsUpWithTheHand()
     OrvDeviceParameterModel* table = own.mixer->parameterModel();
     const int faderCount = twoAndAName ? 2 : 1;
     Parameter* faders[2] = { table->inputFader(0), table->inputFader(1) };
-    const Parameter* named = table->inputName(1);
-    Parameter* name = named ? table->snapshotStringParameterFromID(named->getPid()) : nullptr;
+    Channel* named = own.mixer->channelModel()->input(1);
+    const Parameter* name = named ? named->nameParameter() : nullptr;
     QVERIFY(faders[0] && faders[1] && name);
     if (late)
         own.sim.setFailure(SimulatedMixer::FailureRule::lateAnswers(100, 400, 96));
@@ -588,7 +588,7 @@ void TestSendPhaseSimulator::aSlowMixerKeepsUpWithTheHand()
     QVector<quint32> moved[2];
     for (int i = 0; i < moves; ++i) {
         if (twoAndAName && i == renamedAt)
-            name->setValueFromQml(text);
+            QVERIFY(named->giveName(text, Channel::NameTyped));
         for (int f = 0; f < faderCount; ++f) {
             faders[f]->setValueFromQml(-10.0 - 0.5 * i - 0.25 * f);
             moved[f].append(faders[f]->getBytes());
