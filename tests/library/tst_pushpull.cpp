@@ -363,7 +363,7 @@ private slots:
         model->inputThumb(0)->setLocalValue(12, ParameterEnums::SPECIAL_SETTER::SETTER_USER);
         m_mixer->setOnline(true);
         QSignalSpy said(m_mixer.get(), &OrvDevice::requestRefused);
-        QSignalSpy trigger(library(), &ShowDatabase::triggerPushShow);
+        QSignalSpy trigger(m_mixer.get(), &OrvDevice::trigger_push_show);
         QSignalSpy failed(library(), &ShowDatabase::pushShowFailed);
         if (connecting)
             library()->pushCurrentShowToDevice(m_mixer.get());
