@@ -495,9 +495,12 @@ private slots:
         gui.screenshot(QStringLiteral("damagedsnapshot_") + shotTag());
         QCOMPARE(sentSince(mark), QString());
         QVERIFY(pressWhenReadable(dialog(), 1));  // the mixer's show
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->getCurrentShow() == other && mixerConnectionSettled(connectivity(), mixer, 2000),
-                                 TestTimeout::bound());
-        QVERIFY2(!dialog()->isShown(), qPrintable(dialog()->getTitleText() + QStringLiteral(": ") + dialog()->getMessageText()));
+        // The answer runs on the connection's thread; the mixer object may
+        // hold that show already.
+        QTRY_VERIFY2_WITH_TIMEOUT(!dialog()->isShown() && mixer->getCurrentShow() == other
+                                      && mixerConnectionSettled(connectivity(), mixer, 2000),
+                                  qPrintable(dialog()->getTitleText() + QStringLiteral(": ") + dialog()->getMessageText()),
+                                  TestTimeout::bound());
         QVERIFY2(refusals() == 1, qPrintable(sayings()));
         QCOMPARE(simulator->framesMatching(SimulatedMixer::fromApp(CARILLO_ID_TRIGGER_APP_EVENT, CARILLO_AE_PUSH_SHOW),
                                            mark).size(),
