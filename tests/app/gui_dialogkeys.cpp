@@ -898,6 +898,37 @@ private slots:
         // (which would hold it for that): the mixer disconnects, or drops
         // and comes back with another show or older firmware.
         QTRY_VERIFY_WITH_TIMEOUT(sinceClosed.elapsed() >= GenericDialogController::readingTimeMs, TestTimeout::bound());
+        const auto up = [&] { return dialog()->isShown() && dialog()->getTitleText() == title; };
+        QQuickItem* holder = gui.find(QStringLiteral("genericDialog"), nullptr, false);
+        QVERIFY(holder);
+        // The keys, as they come: sent the moment the dialog shows, before
+        // the window draws it (on a loaded machine one frame may take
+        // longer than the dialog's hold); if it came in the place of
+        // another, as soon as it is seen.
+        bool keysSent = false;
+        int from = -1;  // the mixer's frames from the keys on
+        const auto sendKeys = [&] {
+            keysSent = true;
+            from = simulator->frameCount();
+            if (keys == QLatin1String("Space")) {
+                QTest::keyClick(window(), Qt::Key_Space);
+                QTest::keyClick(window(), Qt::Key_Space);
+            } else if (keys == QLatin1String("Return")) {
+                QTest::keyClick(window(), Qt::Key_Return);
+                QTest::keyClick(window(), Qt::Key_Return);
+            } else {
+                type(QStringLiteral("xy z"));
+            }
+        };
+        QObject keyWatch;
+        connect(holder, &QQuickItem::visibleChanged, &keyWatch, [&] {
+            if (holder->isVisible()) {
+                QMetaObject::invokeMethod(&keyWatch, [&] {
+                    if (!keysSent && up())
+                        sendKeys();
+                }, Qt::QueuedConnection);
+            }
+        });
         int connections = simulator->connectionCount();
         if (title == QLatin1String("Disconnection Notice")) {
             simulator->sendDisconnect(CARILLO_DISCONNECT_SHOW_LOADED);
@@ -911,26 +942,14 @@ private slots:
             QVERIFY(startOnFixedPort(older));
             connections = 0;
         }
-        const auto up = [&] { return dialog()->isShown() && dialog()->getTitleText() == title; };
         if (title == QLatin1String("Disconnection Notice"))
             QTRY_VERIFY_WITH_TIMEOUT(up(), TestTimeout::bound());
         else
             QVERIFY2(reportFoundUntil([&] { return simulator->connectionCount() > connections && up(); }),
                      qPrintable(QStringLiteral("%1 up, %2 connections").arg(dialog()->isShown() ? dialog()->getTitleText() : QStringLiteral("nothing")).arg(simulator->connectionCount())));
-        const int from = simulator->frameCount();
-        QQuickItem* holder = gui.find(QStringLiteral("genericDialog"));
-        QVERIFY(holder);
-
-        // The keys, as they come, at once.
-        if (keys == QLatin1String("Space")) {
-            QTest::keyClick(window(), Qt::Key_Space);
-            QTest::keyClick(window(), Qt::Key_Space);
-        } else if (keys == QLatin1String("Return")) {
-            QTest::keyClick(window(), Qt::Key_Return);
-            QTest::keyClick(window(), Qt::Key_Return);
-        } else {
-            type(QStringLiteral("xy z"));
-        }
+        if (!keysSent)
+            sendKeys();
+        QObject::disconnect(holder, nullptr, &keyWatch, nullptr);
         QCoreApplication::processEvents();
         gui.screenshot(QStringLiteral("dialogkeys-%1-met-while-typing-%2").arg(rendererName(), QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
         QVERIFY2(up(), qPrintable(dialog()->getTitleText()));
