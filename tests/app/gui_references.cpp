@@ -368,6 +368,9 @@ private:
                                                   { { QStringLiteral("Yes"), hide }, { QStringLiteral("No"), hide } });
         QQuickItem* panel = gui.waitFor(QStringLiteral("genericDialogPanel"));
         QVERIFY(GuiDriver::waitAtRest(panel));
+        // Asked by no click, it is held until it could be read (labels
+        // greyed); drawn as it is then, its first button framed.
+        QTRY_VERIFY_WITH_TIMEOUT(GenericDialogController::singleton()->isAnswerable(), TestTimeout::bound());
     }
     // The dialog casts its shadow: under the panel's lower edge the window
     // is darker than further down (a shadow too faint for the blocks
