@@ -2687,7 +2687,9 @@ private slots:
         QVERIFY(cap);
         QPoint at = gui.at(cap, cap->width() / 2, cap->height() / 2);
         gui.press(at);
+        quint64 handed = ParameterOutbox::lastBatchSerial();
         for (int i = 0; i < moves; ++i) {
+            const quint32 before = dragged->getBytes();
             at += QPoint(0, 3);
             gui.move(at);
             if (twoAndAName) {
@@ -2698,7 +2700,15 @@ private slots:
             }
             if (moved[0].isEmpty() || moved[0].last() != dragged->getBytes())
                 moved[0] << dragged->getBytes();
-            QTest::qWait(40);
+            // A hand slower than the send turns: the move is handed over and
+            // passed on to the link (sent, or waiting behind a late answer)
+            // before the next one.
+            const bool changed = twoAndAName || dragged->getBytes() != before;
+            QVERIFY(QTest::qWaitFor([&] {
+                return (!changed || ParameterOutbox::lastBatchSerial() > handed)
+                    && mixerChangesHandedOn(connectivity(), mixer, 2000);
+            }, TestTimeout::bound()));
+            handed = ParameterOutbox::lastBatchSerial();
         }
         gui.release(at);
         const int afterLastMove = simulator->frameCount();

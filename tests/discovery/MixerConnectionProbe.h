@@ -4,6 +4,8 @@
 #include "ConnectMachine.h"
 #include "ConnectivityManager.h"
 #include "OrvDevice.h"
+#include "ParameterOutbox.h"
+#include "ParameterSendPhase.h"
 #include "QueuedCall.h"
 
 #include <QCoreApplication>
@@ -73,4 +75,24 @@ inline bool mixerConnectionSettled(ConnectivityManager* manager, const Device* m
         },
         &ready, timeoutMs);
     return ready;
+}
+
+// Every change handed to the connections so far has been taken by the one
+// serving `mixer` and passed on to its link (sent, or waiting in its queue),
+// none left in its send phase (read on the communications thread).
+inline bool mixerChangesHandedOn(ConnectivityManager* manager, const Device* mixer, int timeoutMs)
+{
+    bool handedOn = false;
+    queuedCall(
+        manager,
+        [manager, mixer] {
+            for (CarilloDevice* c : manager->getMixerConnections()) {
+                if (c->getDevice() == mixer)
+                    return c->sendPhase().changesTakenUpTo() >= ParameterOutbox::lastBatchSerial()
+                        && c->sendPhase().changedParameterCount() == 0;
+            }
+            return false;
+        },
+        &handedOn, timeoutMs);
+    return handedOn;
 }
