@@ -395,7 +395,7 @@ void ConnectionLifecycle::sayRefused()
     const QPointer<OrvDevice> pickedAgain = c.getDevice();
     GenericDialogController::singleton()->post([pickedAgain, left = leftMixer, said, kept, text](GenericDialogController*) {
         OrvDevice* window = pickedAgain ? pickedAgain.data() : left ? left->standIn() : nullptr;
-        ParameterBatch back;
+        QVector<ParameterSendPhase::UnsentChange> back;
         QStringList since;
         bool shown = window != nullptr;
         for (const Refusal& refusal : said) {
@@ -411,21 +411,15 @@ void ConnectionLifecycle::sayRefused()
                 return isName ? showing.text == change.text : showing.raw == change.raw;
             };
             if (same(refusal.asked)) {
-                if (pickedAgain)
-                    continue;
-                const int target = ChangeStamp::targetOf(refusal.kept.key);
-                const int pid = int(ChangeStamp::pidOf(refusal.kept.key));
-                if (isName)
-                    back.texts.append({ target, pid, refusal.kept.text });
-                else
-                    back.words.append({ target, pid, refusal.kept.raw, false });
+                if (!pickedAgain)
+                    back.append(refusal.kept);
             } else if (!same(refusal.kept)) {
                 since << changeText(refusal.name, showing);
                 shown = false;
             }
         }
         if (!back.isEmpty())
-            window->update_parameters(back);
+            window->update_parameters(asBatch(back));
         QString alert = text + QLatin1Char(' ') + keptText(kept, shown);
         if (!since.isEmpty())
             alert += QStringLiteral(" The window shows what was changed there since: %1.").arg(since.join(QStringLiteral(", ")));

@@ -16,6 +16,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// The SET of a target's values: one value alone, or several in one message.
+CarilloMessage* setOf(quint8 target, const QVector<CarilloParameterWord>& pairs)
+{
+    return pairs.size() == 1 ? CarilloParameterRequests::singleSet(target, 0, pairs.first().pid, pairs.first().value)
+                             : CarilloParameterRequests::multiSet(target, pairs);
+}
+
+} // namespace
+
 ParameterSendPhase::ParameterSendPhase(CarilloDevice& connection)
     : QObject(&connection)
     , c(connection)
@@ -339,9 +350,7 @@ bool ParameterSendPhase::rewriteValues(Waiting& waiting, int position, quint8 ta
             added.append(keys.at(i));
         }
     }
-    CarilloMessage* m = carried.size() == 1
-        ? CarilloParameterRequests::singleSet(target, 0, carried.first().pid, carried.first().value)
-        : CarilloParameterRequests::multiSet(target, carried);
+    CarilloMessage* m = setOf(target, carried);
     if (!m)
         return false;
     m->setChangeTag(tag);
@@ -363,9 +372,7 @@ int ParameterSendPhase::enqueueValues(Waiting& waiting, quint8 target, const QVe
     for (int from = 0; from < pairs.size(); from += perSet) {
         const QVector<CarilloParameterWord> part = pairs.mid(from, perSet);
         const QVector<quint64> partKeys = keys.mid(from, perSet);
-        enqueueChange(part.size() == 1 ? CarilloParameterRequests::singleSet(target, 0, part.first().pid, part.first().value)
-                                       : CarilloParameterRequests::multiSet(target, part),
-                      partKeys);
+        enqueueChange(setOf(target, part), partKeys);
         for (quint64 key : partKeys)
             waiting.lastCarrying.insert(key, c.link().queuedCount() - 1);
     }
