@@ -354,12 +354,13 @@ bool GenericDialogController::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        m_lastKeyAt = m_clock.elapsed();
+        m_lastInputWasPress = false;
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
         m_lastPressAt = m_clock.elapsed();
+        m_lastInputWasPress = true;
         break;
     default:
         break;
@@ -372,7 +373,7 @@ bool GenericDialogController::comesUnasked() const
     if (!m_watched)
         return false;
     // Asked: the user's last key or press was a press, within the time.
-    const bool asked = m_lastPressAt >= m_lastKeyAt && m_clock.elapsed() - m_lastPressAt < readingTimeMs;
+    const bool asked = m_lastInputWasPress && m_clock.elapsed() - m_lastPressAt < readingTimeMs;
     return !asked;
 }
 

@@ -325,8 +325,10 @@ private:
     bool m_held = false; // the buttons take no press yet
     int m_holdTimerId = 0; // ends the hold
 
-    // The user's last key and press (watchUserInput()), on m_clock.
+    // The user's last press (on m_clock) and whether a key came after it
+    // (watchUserInput()): by their order, not their times, which a key
+    // right after a click can share.
     QPointer<QCoreApplication> m_watched;
-    qint64 m_lastKeyAt = -readingTimeMs;
     qint64 m_lastPressAt = -readingTimeMs;
+    bool m_lastInputWasPress = false;
 };
